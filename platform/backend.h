@@ -1,0 +1,35 @@
+// The boundary between the portable platform services and a back-end that gives them a
+// screen, input, sound and time: the headless one for tests and replays, or the real-time
+// one with a window. Exactly one back-end is active at a time.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual void GraphicsOpened() {}
+  virtual void GraphicsClosed() {}
+  // The program clock has moved on to `nowUs`. The back-end applies the input that is due
+  // by then and may sleep to keep the wall clock. Must not throw.
+  virtual void ClockAdvanced(std::uint64_t nowUs) = 0;
+  // A point where the program may be stopped (delay, pacing, waiting for a key). Throws a
+  // ProgramStop when the run is over.
+  virtual void WaitPoint() {}
+  // No key is waiting and the program needs one: make time pass until something may
+  // arrive. Throws a ProgramStop when nothing ever will.
+  virtual void WaitForInput() = 0;
+  // The speaker changed at `atUs`; hz 0 is silence.
+  virtual void SpeakerChanged(std::uint64_t atUs, unsigned hz) { (void)atUs, (void)hz; }
+  // The value that seeding "from the clock" takes.
+  virtual std::uint32_t ClockSeed() { return 0; }
+};
+
+// The headless back-end (with no script) is active until another is installed.
+void InstallBackend(Backend* backend);  // nullptr: back to the default headless one
+Backend& ActiveBackend();
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The scripted user of the headless back-end: a timeline of input commands on the
+// program's clock, parsed from text (one command a line, '#' comments, blank lines).
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ScriptAction {
+  enum Kind { Move, Down, Up, Key, ExtendedKey, Shot };
+  Kind What;
+  std::uint64_t AtUs;  // moment on the program clock
+  int A = 0, B = 0;    // Move: x, y; Down/Up: button bit; Key: code; ExtendedKey: scan
+  std::string File;    // Shot
+};
+
+struct InputScript {
+  std::uint32_t Seed = 0;
+  std::vector<ScriptAction> Actions;  // in time order
+  std::uint64_t EndUs = 0;            // the moment after the last command
+};
+
+class ScriptError : public std::runtime_error {
+ public:
+  ScriptError(int line, const std::string& message)
+      : std::runtime_error("script line " + std::to_string(line) + ": " + message), Line(line) {}
+  int Line;
+};
+
+// Throws ScriptError naming the first malformed line.
+InputScript ParseScript(const std::string& text);
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// How the program stops from deep inside a call: a runtime error with its report, the end
+// of an input script, or the player closing the window. Each is thrown as a ProgramStop
+// and caught by the program entry, which shuts graphics down and exits with `Code`.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+namespace IoError {
+constexpr int FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, DiskRead = 100,
+              DiskWrite = 101, FileNotOpen = 103, HeapOverflow = 203;
+}
+
+class ProgramStop : public std::runtime_error {
+ public:
+  ProgramStop(int code, const std::string& what) : std::runtime_error(what), Code(code) {}
+  int Code;
+};
+
+// A failure with checking on: its report is one line such as
+// "vortel: runtime error 100: read past end of file in 'vortel.res'".
+class RuntimeFailure : public ProgramStop {
+ public:
+  RuntimeFailure(int code, const std::string& report) : ProgramStop(code, report) {}
+};
+
+// The input script ran out (headless back-end).
+class ScriptEnded : public ProgramStop {
+ public:
+  ScriptEnded() : ProgramStop(0, "script-end") {}
+};
+
+// The window was closed (code 0) or a signal arrived (128 + signal).
+class WindowClosed : public ProgramStop {
+ public:
+  explicit WindowClosed(int code) : ProgramStop(code, "closed") {}
+};
+
+[[noreturn]] void RaiseRuntimeError(int code, const std::string& what, const std::string& file);
+
+// Shuts graphics down and prints the report line on stderr.
+void ReportRuntimeFailure(const RuntimeFailure& failure);
+
+}  // namespace platform
