@@ -61,5 +61,9 @@ T* InsertNew(G& group, std::unique_ptr<T> child) {
   return static_cast<T*>(group.Insert(std::move(child)));
 }
 
+// The hint popup of the hint module: shows `view`'s hint and returns once it is gone.
+// The base ShowHint of every view calls it.
+void ShowHintPopup(View& view);
+
 // Cuts a text to the toolkit's limit for its kind (255 for texts, 12 for hint keys).
 std::string CutText(const std::string& text, std::size_t limit);
