@@ -42,8 +42,6 @@ void View::MoveBy(int dx, int dy) {
 
 void View::Draw() {}
 
-void View::ShowHint() { ShowHintPopup(*this); }
-
 void View::Focus() {}
 
 void View::Unfocus() {}

@@ -1,0 +1,61 @@
+// Loading of picture files: header words first, then the whole buffer in one record.
+#include "toolkit/picture_file.h"
+
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+
+std::uint32_t PictureBufferSize(std::uint8_t imageW, std::uint8_t imageH) {
+  return platform::ImageSize(0, 0, imageW, imageH);
+}
+
+void FreePicture(ImageBuffer& image, std::uint8_t imageW, std::uint8_t imageH) {
+  if (image == nullptr) return;
+  platform::HeapFree(image, PictureBufferSize(imageW, imageH));
+  image = nullptr;
+}
+
+void LoadPicture(const std::string& fileName, ImageBuffer& image, std::uint8_t& imageW,
+                 std::uint8_t& imageH) {
+  using platform::IoCheck;
+  image = nullptr;
+  imageW = 0;
+  imageH = 0;
+
+  std::uint8_t word[2][2] = {};
+  {
+    platform::RecordFile header;
+    if (header.Open(fileName, 2, IoCheck::Off) != 0) return;
+    header.Read(word[0], IoCheck::On);
+    header.Read(word[1], IoCheck::On);
+    header.Close(IoCheck::On);
+  }
+  // Pictures are at most 256 x 256: only the low bytes count.
+  const std::uint8_t w = word[0][0];
+  const std::uint8_t h = word[1][0];
+
+  const std::uint32_t size = PictureBufferSize(w, h);
+  auto* buffer = static_cast<ImageBuffer>(platform::HeapGet(size));
+  try {
+    platform::RecordFile body;
+    if (body.Open(fileName, size, IoCheck::Off) != 0) {
+      platform::HeapFree(buffer, size);
+      return;
+    }
+    body.Read(buffer, IoCheck::On);
+    body.Close(IoCheck::On);
+  } catch (...) {
+    platform::HeapFree(buffer, size);
+    throw;
+  }
+  // The buffer's own size words must describe the block it sits in, or drawing it would
+  // read past its end: a file whose words say more than 255 is cut to their low bytes.
+  buffer[0] = w;
+  buffer[1] = 0;
+  buffer[2] = h;
+  buffer[3] = 0;
+
+  image = buffer;
+  imageW = w;
+  imageH = h;
+}
