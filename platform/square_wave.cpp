@@ -41,9 +41,6 @@ void SquareWave::Apply(unsigned hz) {
 
 void SquareWave::Render(std::int16_t* out, std::size_t count, std::uint64_t startUs) {
   std::lock_guard<std::mutex> lock(mutex_);
-  // With nothing sounding and nothing queued there is no length to keep: back to the
-  // stamped times.
-  if (hz_ == 0 && queue_.empty()) delayUs_ = 0;
   if (!queue_.empty() && queue_.front().AtUs + delayUs_ < startUs)
     delayUs_ = startUs - queue_.front().AtUs;
 
@@ -54,6 +51,8 @@ void SquareWave::Render(std::int16_t* out, std::size_t count, std::uint64_t star
       if (unheard_ && queue_.front().Hz == 0) break;
       Apply(queue_.front().Hz);
       queue_.pop_front();
+      // Silent with nothing queued: no length left to keep, back to the stamped times.
+      if (hz_ == 0 && queue_.empty()) delayUs_ = 0;
     }
     unheard_ = false;
     // Tones above half the sample rate cannot be rendered and would fold back as
