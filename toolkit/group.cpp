@@ -110,7 +110,8 @@ void Group::HandleEvent(Event& event) {
   // An empty group leaves the event as it came, without polling the keyboard.
   if (First == nullptr) return;
 
-  if (FirstPass) {
+  // Also when the focused child is gone with the old children.
+  if (FirstPass || Current == nullptr) {
     Current = First;
     FirstPass = false;
     FocusPos = 1;
