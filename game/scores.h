@@ -1,0 +1,41 @@
+// The score table file: ten 15-byte records (name length, 12 name bytes, little-endian
+// 16-bit score), best first, kept in the current directory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr std::uint32_t ScoreRecordSize = 15;
+constexpr int ScoreTableEntries = 10;
+constexpr std::size_t ScoreNameLength = 12;
+
+// The maker's mark in a fresh table.
+inline constexpr std::string_view DefaultScoreName = "VORTEL-dev";
+constexpr std::int16_t DefaultScore = 10;
+
+struct ScoreRecord {
+  std::string Name;  // up to ScoreNameLength characters
+  std::int16_t Score = 0;
+};
+
+using ScoreTable = std::array<ScoreRecord, ScoreTableEntries>;
+using ScoreRecordBytes = std::array<std::uint8_t, ScoreRecordSize>;
+
+// A length byte above 12 is read as 12; a longer name is stored cut to 12 characters,
+// with zeros behind it.
+ScoreRecord DecodeScoreRecord(const ScoreRecordBytes& bytes);
+ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record);
+
+// Writes a default table when ScoreFileName cannot be opened; reports nothing.
+void CreateScoreFile();
+// The first ten records of ScoreFileName in file order; a missing or short file stops the
+// program with the runtime error report.
+ScoreTable ReadScoreRecords();
+// Sets LeaderName, LeaderScore and LowestScore from the file.
+void ReadScoreTable();
+// Enters Score under PlayerName: above every lower score, below every equal one. The new
+// table is written beside the old one and renamed over it, so a failure leaves the old
+// file as it was.
+void InsertScore();
