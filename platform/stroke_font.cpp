@@ -1,0 +1,168 @@
+// Reading .jhf vector fonts and drawing their strokes. The reader trusts nothing in the
+// file: any fault makes the whole font unreadable, so that the surface falls back to the
+// bitmap font.
+#include "platform/stroke_font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t MaxFontFileBytes = 1 << 20;
+
+// Reads the physical lines of the file one by one, without their line ends.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  bool Next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+
+// A right-aligned decimal field (spaces, then digits); false when it is anything else.
+bool ParseField(std::string_view field, int& value) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (i == field.size()) return false;
+  value = 0;
+  for (; i < field.size(); ++i) {
+    if (field[i] < '0' || field[i] > '9') return false;
+    value = value * 10 + (field[i] - '0');
+  }
+  return true;
+}
+
+inline std::int8_t Coordinate(char c) { return static_cast<std::int8_t>(c - 'R'); }
+
+inline int ScaleUnits(int units, int capPixels) {
+  // Rounded units * capPixels / CapHeight, also for negative units.
+  const int twice = 2 * units * capPixels + StrokeFont::CapHeight;
+  const int den = 2 * StrokeFont::CapHeight;
+  return twice >= 0 ? twice / den : -((-twice + den - 1) / den);
+}
+
+}  // namespace
+
+std::optional<StrokeFont> StrokeFont::Parse(std::string_view text) {
+  StrokeFont font;
+  LineReader lines(text);
+  std::string_view line;
+  std::string record;
+  while (font.glyphs_.size() < MaxGlyphs && lines.Next(line)) {
+    if (IsBlank(line)) continue;
+    int number = 0;
+    int pairs = 0;
+    if (line.size() < 8 || !ParseField(line.substr(0, 5), number) ||
+        !ParseField(line.substr(5, 3), pairs) || pairs < 1) {
+      return std::nullopt;
+    }
+    // The pairs may run on over further lines.
+    const std::size_t wanted = static_cast<std::size_t>(pairs) * 2;
+    record.assign(line.substr(8));
+    while (record.size() < wanted) {
+      if (!lines.Next(line)) return std::nullopt;
+      record.append(line);
+    }
+    if (!IsBlank(std::string_view(record).substr(wanted))) return std::nullopt;
+    for (std::size_t i = 0; i < wanted; ++i) {
+      if (record[i] < ' ' || record[i] > '~') return std::nullopt;
+    }
+    StrokeGlyph glyph{Coordinate(record[0]), Coordinate(record[1]),
+                      static_cast<std::uint32_t>(font.points_.size()), 0};
+    if (record[0] == ' ' || record[1] == ' ' || glyph.Right < glyph.Left) return std::nullopt;
+    bool move = true;
+    for (std::size_t i = 2; i < wanted; i += 2) {
+      if (record[i] == ' ') {
+        if (record[i + 1] != 'R') return std::nullopt;
+        move = true;  // pen up
+        continue;
+      }
+      if (record[i + 1] == ' ') return std::nullopt;
+      font.points_.push_back({Coordinate(record[i]), Coordinate(record[i + 1]), move});
+      move = false;
+    }
+    glyph.Count = static_cast<std::uint32_t>(font.points_.size()) - glyph.First;
+    font.glyphs_.push_back(glyph);
+  }
+  if (font.glyphs_.empty()) return std::nullopt;
+  return font;
+}
+
+std::optional<StrokeFont> StrokeFont::Load(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MaxFontFileBytes) return std::nullopt;
+  }
+  if (in.bad()) return std::nullopt;
+  return Parse(text);
+}
+
+const StrokeGlyph* StrokeFont::Find(unsigned char c) const {
+  if (c < FirstChar) return nullptr;
+  const std::size_t index = c - FirstChar;
+  return index < glyphs_.size() ? &glyphs_[index] : nullptr;
+}
+
+std::span<const StrokePoint> StrokeFont::Points(const StrokeGlyph& glyph) const {
+  return std::span<const StrokePoint>(points_).subspan(glyph.First, glyph.Count);
+}
+
+int StrokeAdvance(const StrokeFont& font, unsigned char c, int capPixels) {
+  const StrokeGlyph* glyph = font.Find(c);
+  if (glyph == nullptr) glyph = font.Find(' ');  // no glyph: advances like a space
+  if (glyph == nullptr) return 0;
+  return ScaleUnits(glyph->Right - glyph->Left, capPixels);
+}
+
+int StrokeTextWidth(const StrokeFont& font, std::string_view text, int capPixels) {
+  std::int64_t width = 0;
+  for (const char c : text) width += StrokeAdvance(font, static_cast<unsigned char>(c), capPixels);
+  return static_cast<int>(std::min<std::int64_t>(width, INT32_MAX));
+}
+
+std::uint64_t DrawStrokeText(const raster::Target& t, const StrokeFont& font, std::int64_t x,
+                             std::int64_t y, std::string_view text, int capPixels,
+                             bool vertical, std::uint8_t colour) {
+  const raster::Pen pen{colour, false, 0xFFFF};
+  const std::int64_t bottom = vertical ? y + StrokeTextWidth(font, text, capPixels) - 1 : 0;
+  std::uint64_t pixels = 0;
+  std::int64_t advance = 0;  // pen position along the text
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (const StrokeGlyph* glyph = font.Find(c)) {
+      std::int64_t lastX = 0;
+      std::int64_t lastY = 0;
+      for (const StrokePoint& p : font.Points(*glyph)) {
+        const std::int64_t along = advance + ScaleUnits(p.X - glyph->Left, capPixels);
+        const std::int64_t across = ScaleUnits(p.Y - StrokeFont::CapTop, capPixels);
+        const std::int64_t px = vertical ? x + across : x + along;
+        const std::int64_t py = vertical ? bottom - along : y + across;
+        if (!p.Move) pixels += raster::DrawLine(t, lastX, lastY, px, py, pen);
+        lastX = px;
+        lastY = py;
+      }
+    }
+    advance += StrokeAdvance(font, c, capPixels);
+  }
+  return pixels;
+}
+
+}  // namespace platform
