@@ -32,6 +32,7 @@ class RecordFile {
   std::FILE* file_ = nullptr;
   std::string name_;
   std::uint32_t recordSize_ = 0;
+  bool writing_ = false;  // opened by Create
 };
 
 class TextFile {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/input_script.h"
@@ -17,6 +18,7 @@ class HeadlessBackend : public Backend {
   void ClockAdvanced(std::uint64_t nowUs) override;
   void WaitPoint() override;
   void WaitForInput() override;
+  std::uint32_t ClockSeed() override;  // the script's seed
 
   // True once every command has run and the script's last wait is over.
   bool ScriptDone() const;
@@ -29,7 +31,9 @@ class HeadlessBackend : public Backend {
   bool hasScript_ = false;
   std::size_t next_ = 0;
   std::uint64_t now_ = 0;
-  bool ending_ = false;
+  // Input was applied since the last wait point: the program gets that wait point to see
+  // it before a finished script ends the run.
+  bool freshInput_ = false;
 };
 
 // Writes the frame as a 640x480 palette PNG with the 16 palette colours in order.

@@ -1,0 +1,223 @@
+// Record and text files over stdio, with the runtime's I/O results and error reports, and
+// the test-only switch that makes a chosen operation fail like a broken disk.
+#include "platform/files.h"
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/runtime_error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int FileNotOpenForInput = 104, FileNotOpenForOutput = 105;
+constexpr std::size_t MaxLineLength = 255;
+
+// Countdown per kind of operation; 0 is disarmed.
+std::array<int, 5> faultCountdown{};
+
+bool Faulted(testing::FileOp op) {
+  int& countdown = faultCountdown[static_cast<std::size_t>(op)];
+  if (countdown <= 0) return false;
+  return --countdown == 0;
+}
+
+// The I/O result of an operation; with checking on a failure stops the program.
+int Result(int code, const char* what, const std::string& file, IoCheck check) {
+  if (code != 0 && check == IoCheck::On) RaiseRuntimeError(code, what, file);
+  return code;
+}
+
+const char* OpenFailureText(int code) {
+  switch (code) {
+    case IoError::FileNotFound:
+      return "file not found";
+    case IoError::PathNotFound:
+      return "path not found";
+    default:
+      return "file access denied";
+  }
+}
+
+bool DirectoryExists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path.empty() ? "." : path, error);
+}
+
+int OpenFailureCode(int error, const std::string& name) {
+  switch (error) {
+    case ENOENT:
+      return DirectoryExists(std::filesystem::path(name).parent_path()) ? IoError::FileNotFound
+                                                                        : IoError::PathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return IoError::PathNotFound;
+    default:  // EACCES, EPERM, EROFS, EISDIR and whatever else keeps the file shut
+      return IoError::AccessDenied;
+  }
+}
+
+// Opens `name` in `mode`; a directory never opens as a file.
+int OpenStream(const std::string& name, const char* mode, std::FILE*& file) {
+  file = nullptr;
+  if (Faulted(testing::FileOp::Open)) return IoError::AccessDenied;
+  if (!name.empty() && DirectoryExists(name)) return IoError::AccessDenied;
+  errno = 0;
+  file = std::fopen(name.c_str(), mode);
+  if (file == nullptr) return OpenFailureCode(errno, name);
+  return 0;
+}
+
+int CloseStream(std::FILE*& file) {
+  const bool faulted = Faulted(testing::FileOp::Close);
+  const bool failed = std::fclose(file) != 0;
+  file = nullptr;
+  return faulted || failed ? IoError::DiskWrite : 0;
+}
+
+}  // namespace
+
+// --- RecordFile -----------------------------------------------------------------------
+
+RecordFile::~RecordFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+int RecordFile::Open(const std::string& name, std::uint32_t recordSize, IoCheck check) {
+  if (file_ != nullptr) std::fclose(file_);
+  name_ = name;
+  recordSize_ = recordSize;
+  writing_ = false;
+  const int code = OpenStream(name, "rb", file_);
+  return Result(code, OpenFailureText(code), name, check);
+}
+
+int RecordFile::Create(const std::string& name, std::uint32_t recordSize, IoCheck check) {
+  if (file_ != nullptr) std::fclose(file_);
+  name_ = name;
+  recordSize_ = recordSize;
+  writing_ = true;
+  const int code = OpenStream(name, "wb", file_);
+  return Result(code, OpenFailureText(code), name, check);
+}
+
+int RecordFile::Read(void* record, IoCheck check) {
+  if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
+  if (writing_) return Result(FileNotOpenForInput, "file not open for input", name_, check);
+  if (Faulted(testing::FileOp::Read)) {
+    return Result(IoError::DiskRead, "disk read error", name_, check);
+  }
+  const std::size_t got = std::fread(record, 1, recordSize_, file_);
+  if (got == recordSize_) return 0;
+  if (std::ferror(file_)) return Result(IoError::DiskRead, "disk read error", name_, check);
+  return Result(IoError::DiskRead, "read past end of file", name_, check);
+}
+
+int RecordFile::Write(const void* record, IoCheck check) {
+  if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
+  if (!writing_) return Result(FileNotOpenForOutput, "file not open for output", name_, check);
+  if (Faulted(testing::FileOp::Write) ||
+      std::fwrite(record, 1, recordSize_, file_) != recordSize_) {
+    return Result(IoError::DiskWrite, "disk write error", name_, check);
+  }
+  return 0;
+}
+
+bool RecordFile::Eof() {
+  if (file_ == nullptr) return true;
+  const long position = std::ftell(file_);
+  if (position < 0 || std::fseek(file_, 0, SEEK_END) != 0) return true;
+  const long size = std::ftell(file_);
+  std::fseek(file_, position, SEEK_SET);
+  return position >= size;
+}
+
+int RecordFile::Close(IoCheck check) {
+  if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
+  return Result(CloseStream(file_), "disk write error", name_, check);
+}
+
+// --- TextFile -------------------------------------------------------------------------
+
+TextFile::~TextFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+int TextFile::Open(const std::string& name, IoCheck check) {
+  if (file_ != nullptr) std::fclose(file_);
+  name_ = name;
+  const int code = OpenStream(name, "rb", file_);
+  return Result(code, OpenFailureText(code), name, check);
+}
+
+int TextFile::ReadLine(std::string& line, IoCheck check) {
+  line.clear();
+  if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
+  if (Faulted(testing::FileOp::Read)) {
+    return Result(IoError::DiskRead, "disk read error", name_, check);
+  }
+  int c;
+  while ((c = std::getc(file_)) != EOF) {
+    if (c == '\n') break;
+    if (c == '\r') {
+      const int next = std::getc(file_);
+      if (next != '\n' && next != EOF) std::ungetc(next, file_);
+      break;
+    }
+    // The rest of an overlong line is read and dropped.
+    if (line.size() < MaxLineLength) line.push_back(static_cast<char>(c));
+  }
+  if (std::ferror(file_)) return Result(IoError::DiskRead, "disk read error", name_, check);
+  return 0;
+}
+
+bool TextFile::Eof() {
+  if (file_ == nullptr) return true;
+  const int c = std::getc(file_);
+  if (c == EOF) return true;
+  std::ungetc(c, file_);
+  return false;
+}
+
+int TextFile::Close(IoCheck check) {
+  if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
+  return Result(CloseStream(file_), "disk write error", name_, check);
+}
+
+// --- Whole files ----------------------------------------------------------------------
+
+int RenameFile(const std::string& source, const std::string& target, IoCheck check) {
+  int code = 0;
+  if (Faulted(testing::FileOp::Rename)) {
+    code = IoError::AccessDenied;
+  } else {
+    errno = 0;
+    if (std::rename(source.c_str(), target.c_str()) != 0) {
+      code = errno == ENOENT    ? IoError::FileNotFound
+             : errno == ENOTDIR ? IoError::PathNotFound
+                                : IoError::AccessDenied;
+    }
+  }
+  return Result(code, "rename failed", source, check);
+}
+
+void RemoveFile(const std::string& name) {
+  std::remove(name.c_str());
+}
+
+namespace testing {
+
+void FailNth(FileOp op, int n) {
+  faultCountdown[static_cast<std::size_t>(op)] = n;
+}
+
+void ClearFaults() {
+  faultCountdown.fill(0);
+}
+
+}  // namespace testing
+
+}  // namespace platform

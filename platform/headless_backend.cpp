@@ -1,0 +1,86 @@
+// The headless back-end: the scripted user's input is applied as the virtual clock passes
+// its moments, and the run ends at a wait point once the script is over.
+#include "platform/headless_backend.h"
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/png_writer.h"
+#include "platform/runtime_error.h"
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend(InputScript script)
+    : script_(std::move(script)), hasScript_(true) {}
+
+void HeadlessBackend::ClockAdvanced(std::uint64_t nowUs) {
+  now_ = nowUs;
+  ApplyDue(nowUs);
+}
+
+void HeadlessBackend::ApplyDue(std::uint64_t nowUs) {
+  while (next_ < script_.Actions.size() && script_.Actions[next_].AtUs <= nowUs) {
+    const ScriptAction& action = script_.Actions[next_++];
+    freshInput_ = true;
+    switch (action.What) {
+      case ScriptAction::Move:
+        MouseMoveTo(action.A, action.B);
+        break;
+      case ScriptAction::Down:
+        MouseSetButtons(MouseState().Buttons | action.A);
+        break;
+      case ScriptAction::Up:
+        MouseSetButtons(MouseState().Buttons & ~action.A);
+        break;
+      case ScriptAction::Key:
+        PushKeyCode(static_cast<std::uint8_t>(action.A));
+        break;
+      case ScriptAction::ExtendedKey:
+        PushExtendedKey(static_cast<std::uint8_t>(action.A));
+        break;
+      case ScriptAction::Shot:
+        if (!WriteScreenshot(action.File)) {
+          std::fprintf(stderr, "vortel: screenshot '%s' not written\n", action.File.c_str());
+        }
+        break;
+    }
+  }
+}
+
+bool HeadlessBackend::ScriptDone() const {
+  return hasScript_ && next_ >= script_.Actions.size() && now_ >= script_.EndUs;
+}
+
+void HeadlessBackend::WaitPoint() {
+  if (!ScriptDone()) return;
+  if (freshInput_) {
+    freshInput_ = false;
+    return;
+  }
+  // Never from a destructor run by another stop: that would end the process.
+  if (std::uncaught_exceptions() > 0) return;
+  throw ScriptEnded();
+}
+
+void HeadlessBackend::WaitForInput() {
+  // Without a script, or after it, no key will ever come.
+  if (!hasScript_ || ScriptDone()) throw ScriptEnded();
+  Pace(PaceKind::Poll);
+}
+
+std::uint32_t HeadlessBackend::ClockSeed() {
+  return script_.Seed;
+}
+
+bool WriteScreenshot(const std::string& fileName) {
+  const std::uint8_t* frame = FrameBuffer();
+  if (frame == nullptr) return false;
+  const std::vector<std::uint32_t> palette(Palette, Palette + 16);
+  return WritePalettePng(fileName, ScreenWidth, ScreenHeight, frame, palette);
+}
+
+}  // namespace platform

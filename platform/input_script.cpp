@@ -1,0 +1,223 @@
+// Parsing of input scripts: each line is one command on the scripted user's timeline.
+#include "platform/input_script.h"
+
+#include <cctype>
+#include <charconv>
+#include <limits>
+#include <sstream>
+#include <string_view>
+
+#include "platform/key_map.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint64_t ClickHoldUs = 40'000, ClickGapUs = 400'000, TypeStepUs = 50'000;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimLeft(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// A '#' at the start of a word begins a comment.
+std::string_view StripComment(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '#' && (i == 0 || IsBlank(text[i - 1]))) return text.substr(0, i);
+  }
+  return text;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  while (true) {
+    text = TrimLeft(text);
+    if (text.empty()) return words;
+    std::size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    words.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+}
+
+template <typename T>
+bool ParseNumber(std::string_view word, T& value) {
+  const char* end = word.data() + word.size();
+  const auto result = std::from_chars(word.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+KeyId NamedKey(std::string_view name) {
+  static const struct {
+    std::string_view Name;
+    KeyId Key;
+  } names[] = {
+      {"enter", KeyId::Enter},   {"esc", KeyId::Escape},
+      {"tab", KeyId::Tab},       {"backspace", KeyId::Backspace},
+      {"up", KeyId::Up},         {"down", KeyId::Down},
+      {"left", KeyId::Left},     {"right", KeyId::Right},
+      {"home", KeyId::Home},     {"end", KeyId::End},
+      {"delete", KeyId::Delete}, {"pgup", KeyId::PageUp},
+      {"pgdn", KeyId::PageDown}, {"f1", KeyId::F1},
+      {"f2", KeyId::F2},         {"f3", KeyId::F3},
+      {"f4", KeyId::F4},         {"f5", KeyId::F5},
+      {"f6", KeyId::F6},         {"f7", KeyId::F7},
+      {"f8", KeyId::F8},         {"f9", KeyId::F9},
+      {"f10", KeyId::F10},
+  };
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& entry : names) {
+    if (entry.Name == lower) return entry.Key;
+  }
+  return KeyId::None;
+}
+
+class Parser {
+ public:
+  InputScript Parse(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      ++lineNumber_;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      ParseLine(line);
+    }
+    script_.EndUs = now_;
+    return std::move(script_);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& message) const {
+    throw ScriptError(lineNumber_, message);
+  }
+
+  void Add(ScriptAction::Kind what, int a = 0, int b = 0, std::string file = {}) {
+    script_.Actions.push_back(ScriptAction{what, now_, a, b, std::move(file)});
+  }
+
+  void Wait(std::uint64_t us) {
+    if (us > std::numeric_limits<std::uint64_t>::max() - now_) Fail("script runs too long");
+    now_ += us;
+  }
+
+  void Arguments(const std::vector<std::string_view>& words, std::size_t count) const {
+    if (words.size() < count + 1) Fail("missing argument to '" + std::string(words[0]) + "'");
+    if (words.size() > count + 1) Fail("extra argument '" + std::string(words[count + 1]) + "'");
+  }
+
+  int Coordinate(std::string_view word) const {
+    int value = 0;
+    if (!ParseNumber(word, value)) Fail("not a number: '" + std::string(word) + "'");
+    return value;
+  }
+
+  int Button(std::string_view word) const {
+    if (word == "left") return 1;
+    if (word == "right") return 2;
+    Fail("unknown button '" + std::string(word) + "'");
+  }
+
+  void Click(const std::vector<std::string_view>& words, int button) {
+    Arguments(words, 2);
+    const int x = Coordinate(words[1]), y = Coordinate(words[2]);
+    Add(ScriptAction::Move, x, y);
+    Add(ScriptAction::Down, button);
+    Wait(ClickHoldUs);
+    Add(ScriptAction::Up, button);
+    Wait(ClickGapUs);
+  }
+
+  void Key(std::string_view name) {
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    if (name.size() == 1 && first >= 33 && first <= 126) {
+      Add(ScriptAction::Key, first);
+      return;
+    }
+    if (name == "space") {
+      Add(ScriptAction::Key, ' ');
+      return;
+    }
+    const KeyCodes codes = CodesForKey(NamedKey(name));
+    if (codes.Count == 1) {
+      Add(ScriptAction::Key, codes.Codes[0]);
+    } else if (codes.Count == 2) {
+      Add(ScriptAction::ExtendedKey, codes.Codes[1]);
+    } else {
+      Fail("unknown key '" + std::string(name) + "'");
+    }
+  }
+
+  void Type(std::string_view rest) {
+    // One blank separates the command from its text; everything after it is typed.
+    if (rest.empty() || !IsBlank(rest.front()) || rest.size() < 2) Fail("missing text to type");
+    rest.remove_prefix(1);
+    for (const char c : rest) {
+      const unsigned char code = static_cast<unsigned char>(c);
+      if (code < 32 || code == 127) Fail("cannot type control character " + std::to_string(code));
+    }
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      if (i > 0) Wait(TypeStepUs);
+      Add(ScriptAction::Key, static_cast<unsigned char>(rest[i]));
+    }
+    Wait(TypeStepUs);
+  }
+
+  void ParseLine(std::string_view line) {
+    line = TrimLeft(line);
+    if (line.empty() || line.front() == '#') return;
+    if (line.substr(0, 4) == "type" && (line.size() == 4 || IsBlank(line[4]))) {
+      Type(line.substr(4));
+      return;
+    }
+    const std::vector<std::string_view> words = Words(StripComment(line));
+    if (words.empty()) return;
+    const std::string_view command = words[0];
+    if (command == "seed") {
+      Arguments(words, 1);
+      if (!ParseNumber(words[1], script_.Seed)) Fail("not a seed: '" + std::string(words[1]) + "'");
+    } else if (command == "wait") {
+      Arguments(words, 1);
+      if (words[1].front() == '-') Fail("negative wait");
+      std::uint64_t ms = 0;
+      if (!ParseNumber(words[1], ms)) Fail("not a number: '" + std::string(words[1]) + "'");
+      if (ms > std::numeric_limits<std::uint64_t>::max() / 1000) Fail("script runs too long");
+      Wait(ms * 1000);
+    } else if (command == "move") {
+      Arguments(words, 2);
+      const int x = Coordinate(words[1]), y = Coordinate(words[2]);
+      Add(ScriptAction::Move, x, y);
+    } else if (command == "down" || command == "up") {
+      Arguments(words, 1);
+      Add(command == "down" ? ScriptAction::Down : ScriptAction::Up, Button(words[1]));
+    } else if (command == "click") {
+      Click(words, 1);
+    } else if (command == "rclick") {
+      Click(words, 2);
+    } else if (command == "key") {
+      Arguments(words, 1);
+      Key(words[1]);
+    } else if (command == "shot") {
+      Arguments(words, 1);
+      Add(ScriptAction::Shot, 0, 0, std::string(words[1]));
+    } else {
+      Fail("unknown command '" + std::string(command) + "'");
+    }
+  }
+
+  InputScript script_;
+  std::uint64_t now_ = 0;
+  int lineNumber_ = 0;
+};
+
+}  // namespace
+
+InputScript ParseScript(const std::string& text) {
+  return Parser().Parse(text);
+}
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+// The mouse driver: the pointer the back-end moves, the buttons it sets, and the driver
+// functions the program calls (reset, show/hide nesting, read, range confinement).
+#include <algorithm>
+#include <utility>
+
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+namespace platform {
+
+namespace {
+
+struct MouseDriver {
+  bool Available = true;   // what a reset finds
+  bool Installed = false;  // reset found a mouse: the driver functions work
+  int HideLevel = -1;      // 0 shown; below 0 hidden
+  int Buttons = 0;
+  int X = ScreenWidth / 2, Y = ScreenHeight / 2;
+  int MinX = 0, MaxX = ScreenWidth - 1, MinY = 0, MaxY = ScreenHeight - 1;
+};
+
+MouseDriver& Driver() {
+  static MouseDriver driver;
+  return driver;
+}
+
+// A range is kept on the screen, so the pointer can never leave the frame.
+void SetRange(int min, int max, int screenSize, int& outMin, int& outMax) {
+  if (min > max) std::swap(min, max);
+  outMin = std::clamp(min, 0, screenSize - 1);
+  outMax = std::clamp(max, 0, screenSize - 1);
+}
+
+void Confine(MouseDriver& driver) {
+  driver.X = std::clamp(driver.X, driver.MinX, driver.MaxX);
+  driver.Y = std::clamp(driver.Y, driver.MinY, driver.MaxY);
+}
+
+}  // namespace
+
+int MouseReset() {
+  MouseDriver& driver = Driver();
+  driver.Installed = driver.Available;
+  if (!driver.Installed) return 0;
+  driver.HideLevel = -1;
+  driver.MinX = 0;
+  driver.MaxX = ScreenWidth - 1;
+  driver.MinY = 0;
+  driver.MaxY = ScreenHeight - 1;
+  driver.X = ScreenWidth / 2;
+  driver.Y = ScreenHeight / 2;
+  return 0xFFFF;
+}
+
+void MouseShow() {
+  MouseDriver& driver = Driver();
+  if (driver.Installed && driver.HideLevel < 0) ++driver.HideLevel;
+}
+
+void MouseHide() {
+  MouseDriver& driver = Driver();
+  if (driver.Installed) --driver.HideLevel;
+}
+
+void MouseRead(int& buttons, int& x, int& y) {
+  const MouseDriver& driver = Driver();
+  if (!driver.Installed) {
+    buttons = x = y = 0;
+    return;
+  }
+  buttons = driver.Buttons;
+  x = driver.X;
+  y = driver.Y;
+}
+
+void MouseSetXRange(int min, int max) {
+  MouseDriver& driver = Driver();
+  if (!driver.Installed) return;
+  SetRange(min, max, ScreenWidth, driver.MinX, driver.MaxX);
+  Confine(driver);
+}
+
+void MouseSetYRange(int min, int max) {
+  MouseDriver& driver = Driver();
+  if (!driver.Installed) return;
+  SetRange(min, max, ScreenHeight, driver.MinY, driver.MaxY);
+  Confine(driver);
+}
+
+void SetMouseAvailable(bool available) {
+  Driver().Available = available;
+}
+
+bool MouseCursorVisible() {
+  const MouseDriver& driver = Driver();
+  return driver.Installed && driver.HideLevel == 0;
+}
+
+int MouseHideLevel() {
+  return Driver().HideLevel;
+}
+
+void MouseMoveTo(int x, int y) {
+  MouseDriver& driver = Driver();
+  driver.X = x;
+  driver.Y = y;
+  Confine(driver);
+}
+
+void MouseSetButtons(int buttons) {
+  Driver().Buttons = buttons & 3;
+}
+
+MouseDriverState MouseState() {
+  const MouseDriver& driver = Driver();
+  return {driver.Buttons, driver.X, driver.Y};
+}
+
+void MouseGetRange(int& minX, int& maxX, int& minY, int& maxY) {
+  const MouseDriver& driver = Driver();
+  minX = driver.MinX;
+  maxX = driver.MaxX;
+  minY = driver.MinY;
+  maxY = driver.MaxY;
+}
+
+void ResetMouseDriver() {
+  MouseDriver& driver = Driver();
+  const bool available = driver.Available;
+  driver = MouseDriver{};
+  driver.Available = available;
+}
+
+}  // namespace platform

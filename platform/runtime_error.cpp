@@ -1,0 +1,23 @@
+// Runtime error reports: the one-line text the program stops with, and its output.
+#include "platform/runtime_error.h"
+
+#include <cstdio>
+
+#include "platform/graphics.h"
+
+namespace platform {
+
+void RaiseRuntimeError(int code, const std::string& what, const std::string& file) {
+  std::string report = "vortel: runtime error " + std::to_string(code) + ": " + what;
+  if (!file.empty()) report += " in '" + file + "'";
+  throw RuntimeFailure(code, report);
+}
+
+void ReportRuntimeFailure(const RuntimeFailure& failure) {
+  // Back to text mode first, so the report is readable where the screen was.
+  if (GraphicsOpen()) CloseGraph();
+  std::fprintf(stderr, "%s\n", failure.what());
+  std::fflush(stderr);
+}
+
+}  // namespace platform

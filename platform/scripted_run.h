@@ -1,0 +1,22 @@
+// Running the program against an input script on the headless back-end, as replays and
+// end-to-end tests do.
+#pragma once
+
+#include <functional>
+
+#include "platform/input_script.h"
+
+namespace platform {
+
+struct ScriptedRunResult {
+  enum Kind { Exited, RuntimeError, ScriptEnd };
+  Kind How;
+  int Code;  // the program's exit code, the runtime error's code, or 0
+};
+
+// Starts from a fresh clock, keyboard and mouse driver, runs `program` with the script as
+// its user, and afterwards closes graphics and puts the default back-end back. A runtime
+// error is reported on stderr as the program would report it.
+ScriptedRunResult RunScripted(const InputScript& script, const std::function<int()>& program);
+
+}  // namespace platform
