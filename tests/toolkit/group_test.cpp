@@ -285,6 +285,22 @@ TEST_F(GroupTest, KeyReadLaterInThePassReplacesACommand) {
   EXPECT_EQ(event.CharCode, 'q');
 }
 
+TEST_F(GroupTest, FocusIsPlacedAgainAfterTheChildrenAreGone) {
+  struct Refillable : Group {
+    using Group::DestroyChildren;
+  } group;
+  Fill(group, {true});
+  Event event;
+  group.HandleEvent(event);
+  group.DestroyChildren();
+  EXPECT_EQ(group.Current, nullptr);
+  auto children = Fill(group, {false, true});
+  event = KeyEvent(9);
+  group.HandleEvent(event);
+  EXPECT_EQ(group.Current, children[1]);
+  EXPECT_EQ(children[1]->Focuses, 2);  // placed, then refocused by the Tab
+}
+
 TEST_F(GroupTest, ThePassKeepsTheCallersCode) {
   Group group;
   auto children = Fill(group, {true, false});
