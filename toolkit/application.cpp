@@ -9,7 +9,9 @@
 std::int16_t MaxX = 0;
 std::int16_t MaxY = 0;
 
-Application::Application() { HoverThreshold = 500; }
+Application::Application() {
+  HoverThreshold = 500;
+}
 
 Application::~Application() {
   DestroyChildren();

@@ -6,7 +6,9 @@
 
 Group::Group() : View(0, 0, 0, 0, 0, false) {}
 
-Group::~Group() { DestroyChildren(); }
+Group::~Group() {
+  DestroyChildren();
+}
 
 void Group::DestroyChildren() {
   // Unlink before destroying, so the list is whole while a child's Done runs.

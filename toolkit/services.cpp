@@ -9,7 +9,9 @@
 
 bool MousePresent = false;
 
-void ResetMouse() { MousePresent = platform::MouseReset() != 0; }
+void ResetMouse() {
+  MousePresent = platform::MouseReset() != 0;
+}
 
 void ShowMouse() {
   if (MousePresent) platform::MouseShow();
@@ -81,8 +83,7 @@ void DrawTextBox(std::string_view text, int x, int y, int textColour, int fillCo
   platform::OutTextXY(x, y, text);
 }
 
-void DrawCube(int x, int y, int s, int outline, int frontColour, int topColour,
-              int sideColour) {
+void DrawCube(int x, int y, int s, int outline, int frontColour, int topColour, int sideColour) {
   using platform::PointType;
   auto point = [](int px, int py) {
     return PointType{static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
@@ -126,6 +127,10 @@ void DrawShadow(int x1, int y1, int x2, int y2) {
     for (int x = x1; x <= x2; ++x) platform::PutPixel(x, y, ShadowColour(platform::GetPixel(x, y)));
 }
 
-int CenterX(int w) { return (platform::GetMaxX() - w) / 2; }
+int CenterX(int w) {
+  return (platform::GetMaxX() - w) / 2;
+}
 
-int CenterY(int h) { return (platform::GetMaxY() - h) / 2; }
+int CenterY(int h) {
+  return (platform::GetMaxY() - h) / 2;
+}

@@ -27,7 +27,9 @@ void View::GetData(std::uint8_t*) {}
 
 void View::SetData(const std::uint8_t*) {}
 
-std::uint16_t View::DataSize() { return 0; }
+std::uint16_t View::DataSize() {
+  return 0;
+}
 
 void View::MakeAbsolute() {
   if (Owner == nullptr) return;
@@ -58,8 +60,7 @@ void View::ClearEvent(Event& event) {
 void View::TrackMouse(Event& event) {
   MouseState mouse;
   ReadMouse(mouse);
-  const bool inside =
-      mouse.X >= X && mouse.X <= X + W && mouse.Y >= Y && mouse.Y <= Y + H;
+  const bool inside = mouse.X >= X && mouse.X <= X + W && mouse.Y >= Y && mouse.Y <= Y + H;
 
   // Buttons is compared whole: both buttons together are neither a click nor a hint.
   if (mouse.Buttons == 1 && inside) event.What = EvActivate;

@@ -27,7 +27,9 @@ class GroupTest : public ToolkitTest {
   }
 };
 
-Event KeyEvent(std::uint8_t code) { return Event{EvKey, code, 0, nullptr}; }
+Event KeyEvent(std::uint8_t code) {
+  return Event{EvKey, code, 0, nullptr};
+}
 
 // --- List and walks --------------------------------------------------------------------
 

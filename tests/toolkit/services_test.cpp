@@ -121,8 +121,8 @@ TEST_F(ServicesTest, DrawShadowDarkensEveryPixelOfTheArea) {
 TEST_F(ServicesTest, DrawRectDrawsFourEdgesAndLeavesItsColour) {
   DrawRect(10, 20, 30, 40, 5);
   EXPECT_EQ(platform::GetColor(), 5);
-  for (auto [x, y] : {std::pair{10, 20}, {30, 20}, {30, 40}, {10, 40}, {20, 20}, {30, 30},
-                      {20, 40}, {10, 30}}) {
+  for (auto [x, y] :
+       {std::pair{10, 20}, {30, 20}, {30, 40}, {10, 40}, {20, 20}, {30, 30}, {20, 40}, {10, 30}}) {
     SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
     EXPECT_EQ(Pixel(x, y), 5);
   }
@@ -177,7 +177,8 @@ TEST_F(ServicesTest, DrawTextBoxBarFitsTheText) {
 int CountColour(int colour, int x1, int y1, int x2, int y2) {
   int n = 0;
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) n += platform::FrameBuffer()[y * platform::ScreenWidth + x] == colour;
+    for (int x = x1; x <= x2; ++x)
+      n += platform::FrameBuffer()[y * platform::ScreenWidth + x] == colour;
   return n;
 }
 
@@ -253,7 +254,7 @@ TEST_F(ServicesTest, HeapOverflowMessageIsWhiteBoxWithBlackText) {
   EXPECT_EQ(platform::GetColor(), 0);
   EXPECT_GT(CountColour(0, 110, 120, 200, 127), 0);  // the text
   EXPECT_GT(CountColour(0, 201, 120, 360, 127), 0);  // running past the box
-  EXPECT_TRUE(platform::MouseCursorVisible());        // the pointer was left alone
+  EXPECT_TRUE(platform::MouseCursorVisible());       // the pointer was left alone
 }
 
 TEST_F(ServicesTest, RestoreUnderOfNoneDoesNothing) {

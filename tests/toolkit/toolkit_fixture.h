@@ -109,8 +109,8 @@ inline std::unique_ptr<Probe> MakeProbe(std::string name, bool selectable = fals
   return std::make_unique<Probe>(std::move(name), 0, 0, 0, 0, 0, selectable, log);
 }
 
-inline std::unique_ptr<Probe> MakeButton(std::string name, int x, int y, int w, int h,
-                                         int command, bool selectable) {
+inline std::unique_ptr<Probe> MakeButton(std::string name, int x, int y, int w, int h, int command,
+                                         bool selectable) {
   auto button = std::make_unique<Probe>(std::move(name), x, y, w, h, command, selectable);
   button->Clickable = true;
   return button;
