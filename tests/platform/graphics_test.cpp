@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "support/platform_reset.h"
 
 namespace {
@@ -872,6 +873,38 @@ TEST_F(GraphicsTest, DrawingMovesTheFrameVersionAndReadingDoesNot) {
     const std::uint64_t before = FrameVersion();
     c.Op(image.data());
     EXPECT_EQ(FrameVersion(), before + (c.Draws ? 1 : 0));
+  }
+}
+
+TEST_F(GraphicsTest, DrawingChargesItsOperationAndPixelsOnTheClock) {
+  std::vector<std::uint8_t> image(ImageSize(0, 0, 3, 3));
+  const struct {
+    const char* Name;
+    void (*Op)(std::uint8_t*);
+    std::uint64_t Pixels;  // -1: costs nothing
+  } cases[] = {
+      {"Bar 10x20", [](std::uint8_t*) { Bar(0, 0, 9, 19); }, 200},
+      {"Bar clipped", [](std::uint8_t*) { Bar(-100, -100, 1, 1); }, 4},
+      {"Line", [](std::uint8_t*) { Line(0, 30, 9, 30); }, 10},
+      {"PutPixel", [](std::uint8_t*) { PutPixel(3, 3, 3); }, 1},
+      {"text: the cell area", [](std::uint8_t*) { OutTextXY(0, 40, "ab"); }, 16 * 8},
+      {"FloodFill", [](std::uint8_t*) {
+         SetViewPort(100, 100, 109, 119, true);
+         FloodFill(0, 0, 15);
+       }, 200},
+      {"GetImage", [](std::uint8_t* b) { GetImage(0, 0, 3, 3, b); }, 16},
+      {"PutImage", [](std::uint8_t* b) { PutImage(2, 2, b, CopyPut); }, 16},
+      {"GetPixel", [](std::uint8_t*) { (void)GetPixel(1, 1); }, ~0ull},
+      {"TextWidth", [](std::uint8_t*) { (void)TextWidth("abc"); }, ~0ull},
+      {"ImageSize", [](std::uint8_t*) { (void)ImageSize(0, 0, 9, 9); }, ~0ull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::uint64_t before = NowUs();
+    c.Op(image.data());
+    const std::uint64_t cost =
+        c.Pixels == ~0ull ? 0 : (DrawOperationNs + c.Pixels * DrawPixelNs) / 1000;
+    EXPECT_EQ(NowUs() - before, cost);
   }
 }
 
