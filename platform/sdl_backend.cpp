@@ -1,0 +1,431 @@
+// The window back-end: window events into the keyboard buffer and the mouse driver, the
+// program clock held to the wall clock, and the run of a program inside the window.
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/key_map.h"
+#include "platform/pointer_tracker.h"
+#include "platform/runtime_error.h"
+#include "platform/sdl_screen.h"
+#include "platform/sdl_speaker.h"
+#include "platform/speaker.h"
+
+namespace platform {
+
+namespace {
+
+// How often the window's events are fetched while the program runs.
+constexpr std::int64_t PumpEveryUs = 2000;
+// The program clock may run this far ahead of the wall clock before the program sleeps.
+constexpr std::int64_t SleepAheadUs = 2000;
+// Longest single sleep, so that events and the picture keep coming during long delays.
+constexpr std::int64_t SleepSliceUs = 10000;
+// The program clock may fall this far behind (a slow machine) before the lost time is
+// given up, so that the program does not race afterwards to catch up.
+constexpr std::int64_t MaxLagUs = 100000;
+// While the pointer is hidden for drawing, the picture waits this long at most for it to
+// come back, so that a present does not catch the pointer away in the middle of a draw.
+constexpr std::int64_t MaxPointerWaitUs = 50000;
+// The sleep of one wait for a key.
+constexpr std::int64_t InputWaitUs = 1000;
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+extern "C" void OnStopSignal(int sig) { pendingSignal = sig; }
+
+KeyId KeyFor(SDL_Keycode sym, Uint16 mod) {
+  switch (sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyId::Enter;
+    case SDLK_ESCAPE: return KeyId::Escape;
+    case SDLK_TAB: return KeyId::Tab;
+    case SDLK_BACKSPACE: return KeyId::Backspace;
+    case SDLK_UP: return KeyId::Up;
+    case SDLK_DOWN: return KeyId::Down;
+    case SDLK_LEFT: return KeyId::Left;
+    case SDLK_RIGHT: return KeyId::Right;
+    case SDLK_HOME: return KeyId::Home;
+    case SDLK_END: return KeyId::End;
+    case SDLK_PAGEUP: return KeyId::PageUp;
+    case SDLK_PAGEDOWN: return KeyId::PageDown;
+    case SDLK_DELETE: return KeyId::Delete;
+    case SDLK_F1: return KeyId::F1;
+    case SDLK_F2: return KeyId::F2;
+    case SDLK_F3: return KeyId::F3;
+    case SDLK_F4: return KeyId::F4;
+    case SDLK_F5: return KeyId::F5;
+    case SDLK_F6: return KeyId::F6;
+    case SDLK_F7: return KeyId::F7;
+    case SDLK_F8: return KeyId::F8;
+    case SDLK_F9: return KeyId::F9;
+    case SDLK_F10: return KeyId::F10;
+    default: break;
+  }
+  // With Num Lock off the keypad is the cursor block; with it on the digits arrive as text.
+  if ((mod & KMOD_NUM) == 0) {
+    switch (sym) {
+      case SDLK_KP_8: return KeyId::Up;
+      case SDLK_KP_2: return KeyId::Down;
+      case SDLK_KP_4: return KeyId::Left;
+      case SDLK_KP_6: return KeyId::Right;
+      case SDLK_KP_7: return KeyId::Home;
+      case SDLK_KP_1: return KeyId::End;
+      case SDLK_KP_9: return KeyId::PageUp;
+      case SDLK_KP_3: return KeyId::PageDown;
+      case SDLK_KP_PERIOD: return KeyId::Delete;
+      default: break;
+    }
+  }
+  return KeyId::None;
+}
+
+int ButtonBit(Uint8 button) {
+  if (button == SDL_BUTTON_LEFT) return 1;
+  if (button == SDL_BUTTON_RIGHT) return 2;
+  return 0;
+}
+
+void SleepUs(std::int64_t us) {
+  if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+}  // namespace
+
+struct WindowBackend::Impl {
+  explicit Impl(const Options& options);
+  ~Impl();
+
+  bool Stopping() const { return closed || pendingSignal != 0; }
+  std::int64_t Ahead(std::uint64_t nowUs, std::int64_t wall) const {
+    return static_cast<std::int64_t>(nowUs - modelBase) - (wall - wallBase);
+  }
+  void Rebase(std::uint64_t nowUs, std::int64_t wall);
+  void Service(std::int64_t wall);
+  void PresentWhenDue(std::int64_t wall);
+  void Present(std::int64_t wall);
+  void HandleEvents();
+  void Handle(const SDL_Event& e);
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  void HandleKey(const SDL_KeyboardEvent& e);
+
+  Options options;
+  bool sdlStarted = false;
+  std::unique_ptr<SdlScreen> screen;
+  std::unique_ptr<PointerTracker> tracker;
+  std::unique_ptr<SdlSpeaker> speaker;
+
+  bool closed = false;
+  bool resync = true;  // the next pointer event places the pointer under the hand
+  int buttons = 0;
+
+  // The program clock's nowUs is due at wall time wallBase + (nowUs - modelBase).
+  std::uint64_t modelBase = 0;
+  std::int64_t wallBase = 0;
+  std::int64_t lastPump = 0;
+  std::int64_t lastPresent = 0;
+  std::int64_t presentEveryUs = 16667;
+  std::int64_t pendingSince = -1;  // wall time a due present was first held back
+
+  bool signalsInstalled = false;
+  struct sigaction oldInt {}, oldTerm {};
+};
+
+WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
+  // SDL would turn the signals into a quit event; they get their own exit code here.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+  sdlStarted = true;
+  screen = std::make_unique<SdlScreen>(options.Scale);
+  tracker = std::make_unique<PointerTracker>(screen->Scaler());
+  if (options.Sound) speaker = SdlSpeaker::Open();
+  SDL_StartTextInput();
+  presentEveryUs = 1000000 / screen->DisplayHz();
+
+  if (options.Signals) {
+    pendingSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+    signalsInstalled = true;
+  }
+  const std::int64_t wall = WallUs();
+  Rebase(NowUs(), wall);
+  lastPump = wall;
+  lastPresent = wall - presentEveryUs;
+}
+
+WindowBackend::Impl::~Impl() {
+  if (signalsInstalled) {
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    pendingSignal = 0;
+  }
+  speaker.reset();
+  tracker.reset();
+  screen.reset();
+  if (sdlStarted) SDL_Quit();
+}
+
+void WindowBackend::Impl::Rebase(std::uint64_t nowUs, std::int64_t wall) {
+  modelBase = nowUs;
+  wallBase = wall;
+  if (speaker) speaker->SetClockOffset(static_cast<std::int64_t>(modelBase) - wallBase);
+}
+
+void WindowBackend::Impl::Service(std::int64_t wall) {
+  if (wall - lastPump >= PumpEveryUs) {
+    lastPump = wall;
+    HandleEvents();
+  }
+  PresentWhenDue(wall);
+}
+
+void WindowBackend::Impl::PresentWhenDue(std::int64_t wall) {
+  if (wall - lastPresent < presentEveryUs) return;
+  if (!screen->Changed()) {
+    pendingSince = -1;
+    return;
+  }
+  // The pointer goes away for every draw; unless it stays away, wait for it to be back.
+  const bool pointerAway = screen->PointerShown() && !MouseCursorVisible();
+  if (pointerAway) {
+    if (pendingSince < 0) pendingSince = wall;
+    if (wall - pendingSince < MaxPointerWaitUs) return;
+  }
+  Present(wall);
+}
+
+void WindowBackend::Impl::Present(std::int64_t wall) {
+  screen->Present();
+  lastPresent = wall;
+  pendingSince = -1;
+}
+
+void WindowBackend::Impl::HandleEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void WindowBackend::Impl::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(e.window);
+      break;
+    case SDL_KEYDOWN:
+      HandleKey(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      for (char c : Utf8ToCp437(e.text.text)) PushKeyCode(static_cast<std::uint8_t>(c));
+      break;
+    case SDL_MOUSEMOTION:
+      if (resync) {
+        tracker->Place(static_cast<int>(e.motion.x * screen->OutputPerWindowX()),
+                       static_cast<int>(e.motion.y * screen->OutputPerWindowY()));
+        resync = false;
+      } else {
+        tracker->Move(e.motion.xrel * screen->OutputPerWindowX(),
+                      e.motion.yrel * screen->OutputPerWindowY());
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int bit = ButtonBit(e.button.button);
+      if (bit == 0) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (resync) {
+          tracker->Place(static_cast<int>(e.button.x * screen->OutputPerWindowX()),
+                         static_cast<int>(e.button.y * screen->OutputPerWindowY()));
+          resync = false;
+        }
+        buttons |= bit;
+      } else {
+        buttons &= ~bit;
+      }
+      MouseSetButtons(buttons);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      screen->SizeChanged();
+      resync = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      screen->Invalidate();
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+      resync = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Releases that happen elsewhere never reach the window.
+      buttons = 0;
+      MouseSetButtons(0);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      closed = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::Impl::HandleKey(const SDL_KeyboardEvent& e) {
+  const SDL_Keycode sym = e.keysym.sym;
+  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0) {
+    // Alt+Enter belongs to the window.
+    if (e.repeat == 0) {
+      screen->ToggleFullscreen();
+      resync = true;
+    }
+    return;
+  }
+  PushKey(KeyFor(sym, e.keysym.mod));
+}
+
+// --- WindowBackend ----------------------------------------------------------------------
+
+WindowBackend::WindowBackend() : WindowBackend(Options{}) {}
+
+WindowBackend::WindowBackend(const Options& options) : impl_(std::make_unique<Impl>(options)) {}
+
+WindowBackend::~WindowBackend() = default;
+
+void WindowBackend::GraphicsOpened() { impl_->screen->Invalidate(); }
+
+void WindowBackend::GraphicsClosed() {
+  impl_->screen->Invalidate();
+  impl_->Present(WallUs());  // back to an empty window at once
+}
+
+void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
+  Impl& m = *impl_;
+  std::int64_t wall = WallUs();
+  if (nowUs < m.modelBase) m.Rebase(nowUs, wall);  // the clock was started again
+  m.Service(wall);
+  if (m.Stopping()) return;  // no more waiting: let the program get to its end
+
+  std::int64_t ahead = m.Ahead(nowUs, wall);
+  if (ahead < -MaxLagUs) {
+    m.wallBase += -ahead - MaxLagUs;
+    m.Rebase(m.modelBase, m.wallBase);
+    ahead = -MaxLagUs;
+  }
+  while (ahead > SleepAheadUs) {
+    SleepUs(std::min(ahead, SleepSliceUs));
+    wall = WallUs();
+    m.Service(wall);
+    if (m.Stopping()) return;
+    ahead = m.Ahead(nowUs, wall);
+  }
+}
+
+void WindowBackend::WaitPoint() {
+  if (pendingSignal != 0) throw WindowClosed(128 + pendingSignal);
+  if (impl_->closed) throw WindowClosed(0);
+}
+
+void WindowBackend::WaitForInput() {
+  WaitPoint();
+  Impl& m = *impl_;
+  SleepUs(InputWaitUs);
+  m.lastPump = WallUs();
+  m.HandleEvents();
+  // Time passes while the program waits: the program clock keeps up with the wall clock.
+  for (int i = 0; i < 64; ++i) {
+    Pace(PaceKind::Poll);
+    if (KeyPressed() || m.Ahead(NowUs(), WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
+  }
+}
+
+void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
+  if (impl_->speaker) impl_->speaker->Change(atUs, hz);
+}
+
+std::uint32_t WindowBackend::ClockSeed() {
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  const auto bits = static_cast<std::uint64_t>(us);
+  return static_cast<std::uint32_t>(bits ^ (bits >> 32));
+}
+
+void WindowBackend::HandleEvents() {
+  impl_->lastPump = WallUs();
+  impl_->HandleEvents();
+}
+
+void WindowBackend::PresentIfChanged() {
+  if (impl_->screen->Changed()) impl_->Present(WallUs());
+}
+
+bool WindowBackend::Closing() const { return impl_->Stopping(); }
+std::uint32_t WindowBackend::WindowId() const { return impl_->screen->WindowId(); }
+std::uint64_t WindowBackend::Presents() const { return impl_->screen->Presents(); }
+std::uint64_t WindowBackend::Uploads() const { return impl_->screen->Uploads(); }
+bool WindowBackend::Fullscreen() const { return impl_->screen->Fullscreen(); }
+bool WindowBackend::HasSound() const { return impl_->speaker != nullptr; }
+
+std::vector<std::uint32_t> WindowBackend::ReadPixels(int& width, int& height) {
+  return impl_->screen->ReadPixels(width, height);
+}
+
+// --- Running a program ------------------------------------------------------------------
+
+int RunInWindow(const std::function<int()>& program) {
+  std::unique_ptr<WindowBackend> backend;
+  try {
+    backend = std::make_unique<WindowBackend>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vortel: %s\n", e.what());
+    return 1;
+  }
+  // Whatever ends the program, the window goes only after the program stopped using it.
+  struct Installed {
+    explicit Installed(WindowBackend* b) { InstallBackend(b); }
+    ~Installed() {
+      if (GraphicsOpen()) CloseGraph();
+      NoSound();
+      InstallBackend(nullptr);
+    }
+  };
+  int code;
+  {
+    Installed installed(backend.get());
+    try {
+      code = program();
+    } catch (const RuntimeFailure& failure) {
+      ReportRuntimeFailure(failure);
+      code = failure.Code;
+    } catch (const ProgramStop& stop) {
+      code = stop.Code;
+    }
+  }
+  backend.reset();
+  return code;
+}
+
+}  // namespace platform

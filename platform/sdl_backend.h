@@ -1,0 +1,66 @@
+// The real-time back-end: the program in a window, its clock kept with the wall clock,
+// keyboard and mouse from the window and the speaker through the sound card.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// Opens the window, makes it the active back-end and runs `program`. Returns what the
+// program returns or, when a ProgramStop ends it, that stop's code (a runtime error is
+// reported first; closing the window gives 0, a signal 128 + its number). Graphics and
+// the window are shut down either way. When no window can be opened, says why on
+// stderr and returns 1.
+int RunInWindow(const std::function<int()>& program);
+
+class WindowBackend : public Backend {
+ public:
+  struct Options {
+    int Scale = 0;             // window size in frame multiples; 0: the largest that fits
+    bool Sound = true;         // play the speaker (silent anyway without a sound device)
+    bool Signals = true;       // SIGINT and SIGTERM end the program at its next wait point
+  };
+
+  // Starts SDL and opens the window; throws std::runtime_error with the reason when it
+  // cannot.
+  WindowBackend();
+  explicit WindowBackend(const Options& options);
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  void GraphicsOpened() override;
+  void GraphicsClosed() override;
+  void ClockAdvanced(std::uint64_t nowUs) override;
+  void WaitPoint() override;
+  void WaitForInput() override;
+  void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
+  std::uint32_t ClockSeed() override;
+
+  // Handles every window event waiting now.
+  void HandleEvents();
+  // Presents the frame now if anything on it changed, whatever the display rate.
+  void PresentIfChanged();
+  // True once the player closed the window (or a signal asked the program to end).
+  bool Closing() const;
+
+  // For tests and measurements.
+  std::uint32_t WindowId() const;
+  std::uint64_t Presents() const;
+  std::uint64_t Uploads() const;
+  bool Fullscreen() const;
+  bool HasSound() const;
+  // The window's picture as it would be presented now, 0xAARRGGBB row by row.
+  std::vector<std::uint32_t> ReadPixels(int& width, int& height);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

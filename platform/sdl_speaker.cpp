@@ -1,0 +1,79 @@
+// Playing the speaker's square wave through SDL audio.
+#include "platform/sdl_speaker.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+constexpr std::int16_t Amplitude = 4000;  // a square wave is loud: well below full scale
+// Further than this from where it should be, the rendering jumps instead of drifting back.
+constexpr std::int64_t ResyncUs = 30000;
+}  // namespace
+
+std::int64_t WallUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::unique_ptr<SdlSpeaker> SdlSpeaker::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  // The speaker is made first so that the callback has it from the first call.
+  SDL_AudioSpec want{};
+  want.freq = WantedRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;  // about 12 ms: short tones need no deep buffer
+  want.callback = &SdlSpeaker::Callback;
+  std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker(0, WantedRate));
+  want.userdata = speaker.get();
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  speaker->device_ = device;
+  SDL_PauseAudioDevice(device, 0);
+  return speaker;
+}
+
+SdlSpeaker::SdlSpeaker(std::uint32_t device, unsigned rate)
+    : device_(device), wave_(rate, Amplitude) {}
+
+SdlSpeaker::~SdlSpeaker() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);  // waits for a running callback
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SdlSpeaker::Callback(void* self, std::uint8_t* stream, int bytes) {
+  static_cast<SdlSpeaker*>(self)->Fill(reinterpret_cast<std::int16_t*>(stream),
+                                       static_cast<std::size_t>(bytes) / 2);
+}
+
+void SdlSpeaker::Fill(std::int16_t* out, std::size_t count) {
+  const std::int64_t target = WallUs() + offsetUs_.load() - LatencyUs;
+  const unsigned rate = wave_.SampleRate();
+  std::int64_t at = startUs_ + static_cast<std::int64_t>(samples_ * 1000000u / rate);
+  if (!running_ || std::llabs(at - target) > ResyncUs) {
+    running_ = true;
+    startUs_ = target;
+    samples_ = 0;
+    at = target;
+  }
+  if (at < 0) {
+    // Before the program clock's start: nothing can sound yet.
+    for (std::size_t i = 0; i < count; ++i) out[i] = 0;
+  } else {
+    wave_.Render(out, count, static_cast<std::uint64_t>(at));
+  }
+  samples_ += count;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// The speaker through the sound card: the square wave of the speaker's changes, played a
+// fixed latency behind the program clock. Used by the window back-end only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/square_wave.h"
+
+namespace platform {
+
+class SdlSpeaker {
+ public:
+  static constexpr unsigned WantedRate = 44100;
+  static constexpr std::int64_t LatencyUs = 40000;
+
+  // Nullptr when there is no sound device: the program then runs silently.
+  static std::unique_ptr<SdlSpeaker> Open();
+  ~SdlSpeaker();
+  SdlSpeaker(const SdlSpeaker&) = delete;
+  SdlSpeaker& operator=(const SdlSpeaker&) = delete;
+
+  void Change(std::uint64_t atUs, unsigned hz) { wave_.Change(atUs, hz); }
+  // The program clock reads wall + offset (both in microseconds).
+  void SetClockOffset(std::int64_t modelMinusWallUs) { offsetUs_.store(modelMinusWallUs); }
+
+ private:
+  SdlSpeaker(std::uint32_t device, unsigned rate);
+  static void Callback(void* self, std::uint8_t* stream, int bytes);
+  void Fill(std::int16_t* out, std::size_t count);
+
+  std::uint32_t device_ = 0;
+  SquareWave wave_;
+  std::atomic<std::int64_t> offsetUs_{0};
+  // Audio thread only: where the rendering stands on the program clock.
+  bool running_ = false;
+  std::int64_t startUs_ = 0;
+  std::uint64_t samples_ = 0;
+};
+
+// Microseconds of a steady wall clock, the same for every thread.
+std::int64_t WallUs();
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Measures how much CPU the program takes while it idles in a real window: starts a
+# virtual X display, runs the program in the build's run directory, optionally presses
+# a key (needs xdotool), and samples the process's CPU time.
+#
+# Usage: scripts/measure_idle_cpu.sh [--key KEY] [--seconds N] [--shot FILE] [PROGRAM [ARGS...]]
+#   PROGRAM   defaults to build/vortel, or build/vortel-surface-demo while there is no game
+#   --key     an xdotool key name (e.g. space) pressed after start-up, to get past the intro
+#   --shot    a screenshot of the display, taken at the end of the measurement
+# Environment: BUILD_DIR (default build), DISPLAY_NUMBER (default 99), SETTLE_SECONDS (3).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
+display=":${DISPLAY_NUMBER:-99}"
+settle=${SETTLE_SECONDS:-3}
+seconds=10
+key=""
+shot=""
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --key) key=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --shot) shot=$(realpath -m "$2"); shift 2 ;;
+    --) shift; break ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
+if [ $# -gt 0 ]; then
+  program=$(realpath "$1"); shift
+elif [ -x "$build/vortel" ]; then
+  program=$build/vortel
+else
+  program=$build/vortel-surface-demo
+fi
+[ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 1; }
+
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+
+if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1 && [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+fi
+
+cd "$build/run"
+DISPLAY=$display SDL_AUDIODRIVER=dummy "$program" "$@" &
+program_pid=$!
+sleep "$settle"
+if [ -n "$key" ]; then
+  if command -v xdotool >/dev/null; then
+    DISPLAY=$display xdotool key "$key"
+    sleep "$settle"
+  else
+    echo "xdotool is not installed: no key pressed" >&2
+  fi
+fi
+kill -0 "$program_pid" 2>/dev/null || { echo "the program ended early" >&2; exit 1; }
+
+# utime + stime in clock ticks; the fields after the command name, which may hold spaces.
+cpu_ticks() { sed 's/^.*) //' "/proc/$program_pid/stat" | awk '{print $12 + $13}'; }
+hz=$(getconf CLK_TCK)
+t0=$(date +%s.%N); c0=$(cpu_ticks)
+sleep "$seconds"
+t1=$(date +%s.%N); c1=$(cpu_ticks)
+[ -n "$shot" ] && DISPLAY=$display import -window root "$shot"
+awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v p="$(basename "$program")" \
+  'BEGIN { printf "%s idle CPU: %.1f%% of one core over %.1f s\n", p, 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
