@@ -17,7 +17,7 @@ namespace {
 double KeptFraction(double wanted, int got) {
   const double pixel = std::floor(wanted);
   if (got == pixel) return wanted - pixel;
-  return got < pixel ? std::nextafter(1.0, 0.0) : 0.0;
+  return got < pixel ? 1 - 1e-6 : 0.0;
 }
 
 constexpr double Largest(int size) { return size - 1e-9; }
