@@ -1,0 +1,290 @@
+// The score table file: the default table, reading the leader and the lowest score,
+// inserting in order, odd records, short files and failed rewrites.
+#include "game/scores.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/state.h"
+#include "game_fixture.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+
+namespace {
+
+using gametest::GameTest;
+using Bytes = std::vector<std::uint8_t>;
+using Entries = std::vector<std::pair<std::string, int>>;
+
+class ScoresTest : public GameTest {
+ protected:
+  static Bytes FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void WriteBytes(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  static Bytes Encode(const Entries& entries) {
+    Bytes bytes;
+    for (const auto& [name, score] : entries) {
+      const ScoreRecordBytes record = EncodeScoreRecord({name, static_cast<std::int16_t>(score)});
+      bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+  }
+  static Entries Decode(const Bytes& bytes) {
+    Entries entries;
+    for (std::size_t at = 0; at + ScoreRecordSize <= bytes.size(); at += ScoreRecordSize) {
+      ScoreRecordBytes record;
+      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), ScoreRecordSize, record.begin());
+      const ScoreRecord decoded = DecodeScoreRecord(record);
+      entries.emplace_back(decoded.Name, decoded.Score);
+    }
+    return entries;
+  }
+  static Entries Defaults() { return Entries(10, {std::string(DefaultScoreName), 10}); }
+  static Entries Table(std::initializer_list<int> scores) {
+    Entries entries;
+    char name = 'A';
+    for (int score : scores) entries.emplace_back(std::string(3, name++), score);
+    return entries;
+  }
+};
+
+TEST_F(ScoresTest, MissingFileIsCreatedWithTheDefaultTable) {
+  ASSERT_EQ(DefaultScoreName.size(), 10u);
+  CreateScoreFile();
+  const Bytes bytes = FileBytes("vortel.res");
+  ASSERT_EQ(bytes.size(), 150u);
+  EXPECT_EQ(Decode(bytes), Defaults());
+  // Length byte, the name, zeros behind it, score 10 little-endian.
+  const Bytes first(bytes.begin(), bytes.begin() + 15);
+  Bytes expected{10};
+  expected.insert(expected.end(), DefaultScoreName.begin(), DefaultScoreName.end());
+  expected.insert(expected.end(), {0, 0, 10, 0});
+  EXPECT_EQ(first, expected);
+
+  LeaderName = "old";
+  ReadScoreTable();
+  EXPECT_EQ(LeaderName, DefaultScoreName);
+  EXPECT_EQ(LeaderScore, 10);
+  EXPECT_EQ(LowestScore, 10);
+}
+
+TEST_F(ScoresTest, ExistingFileIsLeftAlone) {
+  const Bytes bytes = Encode(Table({90, 80, 70}));  // even a short one
+  WriteBytes("vortel.res", bytes);
+  CreateScoreFile();
+  EXPECT_EQ(FileBytes("vortel.res"), bytes);
+}
+
+TEST_F(ScoresTest, ReadScoreTableFindsLeaderAndLowest) {
+  struct Case {
+    const char* name;
+    Entries table;
+    const char* leader;
+    int leaderScore, lowest;
+  };
+  const Case cases[] = {
+      {"ordered", Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}), "AAA", 90, 5},
+      {"first of equal best", Table({5, 40, 40, 3, 1, 1, 1, 1, 1, 2}), "BBB", 40, 1},
+      {"nothing above 0 keeps the old leader name", Table({0, 0, -3, 0, 0, 0, 0, 0, 0, 0}), "old",
+       0, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("vortel.res", Encode(c.table));
+    LeaderName = "old";
+    LeaderScore = 1234;
+    ReadScoreTable();
+    EXPECT_EQ(LeaderName, c.leader);
+    EXPECT_EQ(LeaderScore, c.leaderScore);
+    EXPECT_EQ(LowestScore, c.lowest);
+  }
+}
+
+TEST_F(ScoresTest, InsertScorePlacesTheNewEntry) {
+  struct Case {
+    const char* name;
+    Entries before;
+    int score;
+    std::string player;
+    Entries after;
+  };
+  Entries defaultsAfter25 = Defaults();
+  defaultsAfter25.insert(defaultsAfter25.begin(), {"Ann", 25});
+  defaultsAfter25.pop_back();
+  const Case cases[] = {
+      {"above the default table", Defaults(), 25, "Ann", defaultsAfter25},
+      {"below an equal score",
+       Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}),
+       70,
+       "Bob",
+       {{"AAA", 90},
+        {"BBB", 80},
+        {"CCC", 70},
+        {"Bob", 70},
+        {"DDD", 60},
+        {"EEE", 50},
+        {"FFF", 40},
+        {"GGG", 30},
+        {"HHH", 20},
+        {"III", 10}}},
+      {"all equal: the tenth is replaced",
+       Table({30, 30, 30, 30, 30, 30, 30, 30, 30, 30}),
+       30,
+       "Cy",
+       {{"AAA", 30},
+        {"BBB", 30},
+        {"CCC", 30},
+        {"DDD", 30},
+        {"EEE", 30},
+        {"FFF", 30},
+        {"GGG", 30},
+        {"HHH", 30},
+        {"III", 30},
+        {"Cy", 30}}},
+      {"a long name is cut to 12",
+       Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}),
+       6,
+       "Maximilianus the Great",
+       {{"AAA", 90},
+        {"BBB", 80},
+        {"CCC", 70},
+        {"DDD", 60},
+        {"EEE", 50},
+        {"FFF", 40},
+        {"GGG", 30},
+        {"HHH", 20},
+        {"III", 10},
+        {"Maximilianus", 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("vortel.res", Encode(c.before));
+    Score = static_cast<std::int16_t>(c.score);
+    PlayerName = c.player;
+    InsertScore();
+    const Bytes bytes = FileBytes("vortel.res");
+    EXPECT_EQ(bytes.size(), 150u);
+    EXPECT_EQ(Decode(bytes), c.after);
+    EXPECT_FALSE(std::filesystem::exists("vortel.res.tmp"));
+  }
+
+  // The default table with 25 inserted reads back with the new leader.
+  WriteBytes("vortel.res", Encode(Defaults()));
+  Score = 25;
+  PlayerName = "Ann";
+  InsertScore();
+  ReadScoreTable();
+  EXPECT_EQ(LeaderName, "Ann");
+  EXPECT_EQ(LeaderScore, 25);
+  EXPECT_EQ(LowestScore, 10);
+}
+
+TEST_F(ScoresTest, OddRecordsAreReadSafely) {
+  // A name length above 12 reads as 12 characters; the bytes behind a name carry nothing.
+  Bytes bytes = Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}));
+  bytes[0] = 200;
+  for (int i = 1; i <= 12; ++i) bytes[i] = static_cast<std::uint8_t>('a' + i - 1);
+  bytes[15 + 5] = 'x';  // behind "BBB"
+  // An eleventh record is ignored, and gone after the next rewrite.
+  const Bytes eleventh = Encode({{"ZZZ", 999}});
+  bytes.insert(bytes.end(), eleventh.begin(), eleventh.end());
+  WriteBytes("vortel.res", bytes);
+
+  const ScoreTable table = ReadScoreRecords();
+  EXPECT_EQ(table[0].Name, "abcdefghijkl");
+  EXPECT_EQ(table[1].Name, "BBB");
+  ReadScoreTable();
+  EXPECT_EQ(LeaderScore, 90);
+  EXPECT_EQ(LowestScore, 5);
+
+  Score = 1;
+  PlayerName = "Dee";
+  InsertScore();
+  const Bytes after = FileBytes("vortel.res");
+  ASSERT_EQ(after.size(), 150u);
+  EXPECT_EQ(after[0], 12);
+  EXPECT_EQ(after[15 + 5], 0);
+  EXPECT_EQ(Decode(after).back(), (std::pair<std::string, int>{"Dee", 1}));
+}
+
+TEST_F(ScoresTest, MissingOrShortFileStopsWithTheRuntimeErrorReport) {
+  struct Case {
+    const char* name;
+    int records;  // -1: no file
+    int code;
+  };
+  const Case cases[] = {
+      {"no file", -1, platform::IoError::FileNotFound},
+      {"empty file", 0, platform::IoError::DiskRead},
+      {"nine records", 9, platform::IoError::DiskRead},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("vortel.res");
+    if (c.records >= 0) {
+      WriteBytes("vortel.res", Encode(Entries(static_cast<std::size_t>(c.records), {"A", 50})));
+    }
+    const Bytes before = FileBytes("vortel.res");
+    for (auto operation : {&ReadScoreTable, &InsertScore}) {
+      Score = 100;
+      try {
+        operation();
+        ADD_FAILURE() << "no runtime error";
+      } catch (const platform::RuntimeFailure& failure) {
+        EXPECT_EQ(failure.Code, c.code);
+        EXPECT_NE(std::string(failure.what()).find("vortel.res"), std::string::npos)
+            << failure.what();
+      }
+      EXPECT_EQ(FileBytes("vortel.res"), before);
+    }
+  }
+}
+
+TEST_F(ScoresTest, FailedRewriteKeepsTheOldTable) {
+  using platform::testing::FileOp;
+  struct Case {
+    const char* name;
+    FileOp op;
+    int nth;
+  };
+  const Case cases[] = {
+      {"creating the new table", FileOp::Open, 2}, {"the first write", FileOp::Write, 1},
+      {"the last write", FileOp::Write, 10},       {"closing the new table", FileOp::Close, 2},
+      {"the rename", FileOp::Rename, 1},
+  };
+  Bytes old = Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}));
+  old[15 + 6] = 'q';  // even meaningless bytes survive
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("vortel.res", old);
+    platform::testing::ClearFaults();
+    platform::testing::FailNth(c.op, c.nth);
+    Score = 75;
+    PlayerName = "Eve";
+    try {
+      InsertScore();
+      ADD_FAILURE() << "no runtime error";
+    } catch (const platform::RuntimeFailure& failure) {
+      EXPECT_NE(failure.Code, 0);
+      EXPECT_NE(std::string(failure.what()).find("vortel.res"), std::string::npos)
+          << failure.what();
+    }
+    platform::testing::ClearFaults();
+    EXPECT_EQ(FileBytes("vortel.res"), old);
+    EXPECT_FALSE(std::filesystem::exists("vortel.res.tmp"));
+  }
+}
+
+}  // namespace
