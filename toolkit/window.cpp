@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/heap.h"
 #include "toolkit/application.h"
 
 Window::Window(int x, int y, int w, int h, const std::string& title, int titleColor,
@@ -32,13 +33,22 @@ Window::Window(int x, int y, int w, int h, const std::string& title, int titleCo
 Window::~Window() {
   HideMouse();
   DestroyChildren();
-  RestoreUnder(SavedArea, X - 1, Y - 1, X + W, Y + H);
+  if (areaCaptured_) {
+    RestoreUnder(SavedArea, X - 1, Y - 1, X + W, Y + H);
+  } else if (SavedArea != nullptr) {
+    // Never drawn: the buffer holds no screen yet, and nothing needs putting back.
+    platform::HeapFree(SavedArea, platform::ImageSize(X - 1, Y - 1, X + W, Y + H));
+    SavedArea = nullptr;
+  }
   ShowMouse();
 }
 
 void Window::Draw() {
   HideMouse();
-  if (SavedArea != nullptr) platform::GetImage(X - 1, Y - 1, X + W, Y + H, SavedArea);
+  if (SavedArea != nullptr) {
+    platform::GetImage(X - 1, Y - 1, X + W, Y + H, SavedArea);
+    areaCaptured_ = true;
+  }
   platform::SetFillStyle(platform::SolidFill, 7);
   platform::Bar(X - 1, Y - 1, X + W - 4, Y + H - 4);
   DrawFrame3D(X - 1, Y - 1, X + W - 4, Y + H - 4, 8, 15);

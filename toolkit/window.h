@@ -36,4 +36,6 @@ class Window : public Group {
  private:
   void Drag(int px, int py);
   void DrawOutline();
+
+  bool areaCaptured_ = false;  // SavedArea holds the screen (the window has been drawn)
 };
