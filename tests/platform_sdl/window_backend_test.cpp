@@ -1,0 +1,453 @@
+// The window back-end with SDL's offscreen display: window events into the keyboard
+// buffer and the mouse driver, the picture with its pointer, presenting only changes,
+// and the ways the program ends.
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/runtime_error.h"
+#include "support/platform_reset.h"
+
+namespace {
+
+using platform::WindowBackend;
+
+void PushKeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+void PushText(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  SDL_PushEvent(&e);
+}
+
+void PushMotion(int x, int y, int dx, int dy) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  SDL_PushEvent(&e);
+}
+
+void PushButton(Uint8 button, bool down, int x = 0, int y = 0) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = button;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+void PushWindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
+void PushQuit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+std::vector<int> DrainKeys() {
+  std::vector<int> codes;
+  while (platform::KeyPressed()) codes.push_back(platform::ReadKey());
+  return codes;
+}
+
+std::uint32_t Opaque(int colour) { return 0xFF000000u | platform::Palette[colour]; }
+
+void FillScreen(int colour) {
+  platform::SetFillStyle(platform::SolidFill, colour);
+  platform::Bar(0, 0, platform::GetMaxX(), platform::GetMaxY());
+}
+
+class WindowBackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Run by hand as well as under ctest; the software renderer's pixels can be read back.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+
+  void SetUp() override {
+    testsupport::ResetPlatform();
+    Open({});
+  }
+
+  void TearDown() override {
+    testsupport::ResetPlatform();
+    backend_.reset();
+  }
+
+  void Open(WindowBackend::Options options) {
+    platform::InstallBackend(nullptr);
+    backend_.reset();
+    options.Scale = options.Scale == 0 ? 1 : options.Scale;
+    backend_ = std::make_unique<WindowBackend>(options);
+    platform::InstallBackend(backend_.get());
+    backend_->HandleEvents();  // whatever the window said about itself on opening
+  }
+
+  void StartGraphics() {
+    int driver = 0, mode = 0;
+    platform::InitGraph(driver, mode, "");
+  }
+
+  std::uint32_t PixelAt(int x, int y) {
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> pixels = backend_->ReadPixels(w, h);
+    if (x < 0 || y < 0 || x >= w || y >= h || pixels.empty()) return 0;
+    return pixels[static_cast<std::size_t>(y) * w + x];
+  }
+
+  std::unique_ptr<WindowBackend> backend_;
+};
+
+TEST_F(WindowBackendTest, KeysReachTheKeyboardBuffer) {
+  struct Case {
+    const char* Name;
+    SDL_Keycode Sym;
+    Uint16 Mod;
+    std::vector<int> Codes;
+  };
+  const Case cases[] = {
+      {"Enter", SDLK_RETURN, KMOD_NONE, {13}},
+      {"keypad Enter", SDLK_KP_ENTER, KMOD_NONE, {13}},
+      {"Esc", SDLK_ESCAPE, KMOD_NONE, {27}},
+      {"Tab", SDLK_TAB, KMOD_NONE, {9}},
+      {"Backspace", SDLK_BACKSPACE, KMOD_NONE, {8}},
+      {"Up", SDLK_UP, KMOD_NONE, {0, 72}},
+      {"Down", SDLK_DOWN, KMOD_NONE, {0, 80}},
+      {"Left", SDLK_LEFT, KMOD_NONE, {0, 75}},
+      {"Right", SDLK_RIGHT, KMOD_NONE, {0, 77}},
+      {"Home", SDLK_HOME, KMOD_NONE, {0, 71}},
+      {"End", SDLK_END, KMOD_NONE, {0, 79}},
+      {"Delete", SDLK_DELETE, KMOD_NONE, {0, 83}},
+      {"PgUp", SDLK_PAGEUP, KMOD_NONE, {0, 73}},
+      {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, {0, 81}},
+      {"F1", SDLK_F1, KMOD_NONE, {0, 59}},
+      {"F10", SDLK_F10, KMOD_NONE, {0, 68}},
+      {"F11 has no code", SDLK_F11, KMOD_NONE, {}},
+      {"keypad 8 without Num Lock", SDLK_KP_8, KMOD_NONE, {0, 72}},
+      {"keypad 8 with Num Lock (text)", SDLK_KP_8, KMOD_NUM, {}},
+      {"letters come as text", SDLK_a, KMOD_NONE, {}},
+      {"Alt+Enter is the window's", SDLK_RETURN, KMOD_LALT, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PushKeyDown(c.Sym, c.Mod);
+    backend_->HandleEvents();
+    EXPECT_EQ(DrainKeys(), c.Codes);
+  }
+}
+
+TEST_F(WindowBackendTest, TextArrivesInCodePage437) {
+  struct Case {
+    const char* Utf8;
+    std::vector<int> Codes;
+  };
+  const Case cases[] = {
+      {"a", {'a'}},
+      {" ", {' '}},
+      {"Z~", {'Z', '~'}},
+      {"\xC3\xA9", {130}},            // é
+      {"\xC3\x9C", {154}},            // Ü
+      {"\xE2\x82\xAC", {}},           // € has no code
+      {"\xC3\xB1" "x", {164, 'x'}},   // ñ then x
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.Utf8)));
+    PushText(c.Utf8);
+    backend_->HandleEvents();
+    EXPECT_EQ(DrainKeys(), c.Codes);
+  }
+}
+
+TEST_F(WindowBackendTest, AltEnterTogglesFullscreenAndBack) {
+  ASSERT_FALSE(backend_->Fullscreen());
+  PushKeyDown(SDLK_RETURN, KMOD_LALT);
+  backend_->HandleEvents();
+  EXPECT_TRUE(backend_->Fullscreen());
+  PushKeyDown(SDLK_RETURN, KMOD_RALT);
+  backend_->HandleEvents();
+  EXPECT_FALSE(backend_->Fullscreen());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(SDL_GetWindowFromID(backend_->WindowId()), &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_TRUE(DrainKeys().empty());
+}
+
+TEST_F(WindowBackendTest, MouseEventsMoveTheDriversPointer) {
+  platform::MouseReset();
+  platform::MouseSetXRange(100, 400);
+  // Coming into the window, the pointer goes where the hand is.
+  PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  PushMotion(150, 200, 3, 3);
+  backend_->HandleEvents();
+  EXPECT_EQ(platform::MouseState().X, 150);
+  EXPECT_EQ(platform::MouseState().Y, 200);
+
+  // Then it follows the hand's motion, stops at the range and comes back at once.
+  struct Step {
+    int Dx, Dy, X, Y;
+  };
+  const Step steps[] = {{10, -5, 160, 195}, {300, 0, 400, 195}, {50, 0, 400, 195},
+                        {-1, 0, 399, 195},  {0, -500, 399, 0},  {0, 1, 399, 1}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::to_string(s.Dx) + "," + std::to_string(s.Dy));
+    PushMotion(0, 0, s.Dx, s.Dy);  // the absolute place no longer counts
+    backend_->HandleEvents();
+    EXPECT_EQ(platform::MouseState().X, s.X);
+    EXPECT_EQ(platform::MouseState().Y, s.Y);
+  }
+
+  PushButton(SDL_BUTTON_LEFT, true);
+  backend_->HandleEvents();
+  EXPECT_EQ(platform::MouseState().Buttons, 1);
+  PushButton(SDL_BUTTON_RIGHT, true);
+  PushButton(SDL_BUTTON_MIDDLE, true);
+  backend_->HandleEvents();
+  EXPECT_EQ(platform::MouseState().Buttons, 3);
+  PushButton(SDL_BUTTON_LEFT, false);
+  backend_->HandleEvents();
+  EXPECT_EQ(platform::MouseState().Buttons, 2);
+  // A release outside the window never comes: losing the focus lets go of the buttons.
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  backend_->HandleEvents();
+  EXPECT_EQ(platform::MouseState().Buttons, 0);
+
+  // Leaving and coming back elsewhere: placed under the hand again.
+  PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+  PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  PushMotion(600, 470, -2, 0);
+  backend_->HandleEvents();
+  EXPECT_EQ(platform::MouseState().X, 400);  // the range still holds
+  EXPECT_EQ(platform::MouseState().Y, 470);
+}
+
+TEST_F(WindowBackendTest, PictureShowsTheFrameInThePaletteColours) {
+  StartGraphics();
+  for (int c = 0; c < 16; ++c) {
+    platform::SetFillStyle(platform::SolidFill, c);
+    platform::Bar(c * 40, 0, c * 40 + 39, 479);
+  }
+  for (int c = 0; c < 16; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(PixelAt(c * 40, 0), Opaque(c));
+    EXPECT_EQ(PixelAt(c * 40 + 39, 479), Opaque(c));
+  }
+}
+
+TEST_F(WindowBackendTest, PointerIsDrawnExactlyWhileTheDriverShowsIt) {
+  StartGraphics();
+  FillScreen(1);
+  platform::MouseReset();  // at the centre, hidden until shown
+  // The arrow's tip is its outline, the pixel below and right of it is filled.
+  auto tip = [&] { return PixelAt(320, 240); };
+  auto fill = [&] { return PixelAt(321, 242); };
+  EXPECT_EQ(tip(), Opaque(1));
+  EXPECT_EQ(fill(), Opaque(1));
+  platform::MouseShow();
+  EXPECT_EQ(tip(), 0xFF000000u);
+  EXPECT_EQ(fill(), 0xFFFFFFFFu);
+  platform::MouseHide();
+  platform::MouseHide();
+  EXPECT_EQ(fill(), Opaque(1));
+  platform::MouseShow();  // still one hide to match
+  EXPECT_EQ(fill(), Opaque(1));
+  platform::MouseShow();
+  EXPECT_EQ(fill(), 0xFFFFFFFFu);
+  // Never part of the frame itself.
+  EXPECT_EQ(platform::GetPixel(321, 242), 1);
+}
+
+TEST_F(WindowBackendTest, PointerFollowsTheFrameIntoALetterboxedWindow) {
+  StartGraphics();
+  FillScreen(2);
+  platform::MouseReset();
+  platform::MouseShow();
+  SDL_SetWindowSize(SDL_GetWindowFromID(backend_->WindowId()), 1000, 700);
+  backend_->HandleEvents();
+  int w = 0, h = 0;
+  backend_->ReadPixels(w, h);
+  ASSERT_EQ(w, 1000);
+  ASSERT_EQ(h, 700);
+  EXPECT_EQ(PixelAt(179, 350), 0xFF000000u);  // the bar
+  EXPECT_EQ(PixelAt(180, 110), Opaque(2));   // the frame's corner
+  EXPECT_EQ(PixelAt(180 + 321, 110 + 242), 0xFFFFFFFFu);
+
+  // A hand over the left bar puts the pointer on the frame's left edge, drawn there.
+  PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  PushMotion(20, 110 + 100, 0, 0);
+  backend_->HandleEvents();
+  EXPECT_EQ(platform::MouseState().X, 0);
+  EXPECT_EQ(platform::MouseState().Y, 100);
+  EXPECT_EQ(PixelAt(180 + 1, 110 + 102), 0xFFFFFFFFu);
+  EXPECT_EQ(PixelAt(179, 110 + 102), 0xFF000000u);  // nothing of it over the bar
+}
+
+TEST_F(WindowBackendTest, OnlyChangesArePresentedAndOnlyNewFramesUploaded) {
+  StartGraphics();
+  FillScreen(3);
+  platform::MouseReset();
+  platform::MouseShow();
+  backend_->PresentIfChanged();
+  const std::uint64_t presents = backend_->Presents(), uploads = backend_->Uploads();
+
+  backend_->PresentIfChanged();  // nothing changed
+  for (int i = 0; i < 20; ++i) platform::Pace(platform::PaceKind::EventTurn);
+  EXPECT_EQ(backend_->Presents(), presents);
+  EXPECT_EQ(backend_->Uploads(), uploads);
+
+  platform::MouseMoveTo(10, 10);  // the pointer moves: presented, the frame not uploaded
+  backend_->PresentIfChanged();
+  EXPECT_EQ(backend_->Presents(), presents + 1);
+  EXPECT_EQ(backend_->Uploads(), uploads);
+
+  platform::PutPixel(5, 5, 14);  // the frame changes: uploaded once
+  platform::PutPixel(6, 5, 14);
+  backend_->PresentIfChanged();
+  backend_->PresentIfChanged();
+  EXPECT_EQ(backend_->Presents(), presents + 2);
+  EXPECT_EQ(backend_->Uploads(), uploads + 1);
+}
+
+TEST_F(WindowBackendTest, ChangesArePresentedWhileTheProgramRuns) {
+  StartGraphics();
+  std::uint64_t presents = backend_->Presents();
+  FillScreen(4);  // its drawing time passes while the picture is presented
+  EXPECT_GT(backend_->Presents(), presents);
+  presents = backend_->Presents();
+  platform::PutPixel(0, 0, 1);
+  // A tenth of a second of event-loop turns: the change shows without being asked for.
+  for (int i = 0; i < 70; ++i) platform::Pace(platform::PaceKind::EventTurn);
+  EXPECT_GT(backend_->Presents(), presents);
+  EXPECT_EQ(PixelAt(0, 0), Opaque(1));
+}
+
+TEST_F(WindowBackendTest, ReadKeyWaitsForAKeyFromTheWindow) {
+  PushKeyDown(SDLK_ESCAPE);
+  EXPECT_EQ(platform::ReadKey(), 27);
+  PushKeyDown(SDLK_F2);
+  EXPECT_EQ(platform::ReadKey(), 0);
+  EXPECT_EQ(platform::ReadKey(), 60);
+}
+
+TEST_F(WindowBackendTest, ClosingTheWindowStopsAtTheNextWaitPoint) {
+  PushQuit();
+  backend_->HandleEvents();
+  EXPECT_TRUE(backend_->Closing());
+  // Drawing is no wait point and goes on.
+  StartGraphics();
+  FillScreen(5);
+  try {
+    platform::Delay(1);
+    FAIL() << "no stop at the delay";
+  } catch (const platform::WindowClosed& closed) {
+    EXPECT_EQ(closed.Code, 0);
+  }
+  // Every later wait point stops too.
+  EXPECT_THROW(platform::Pace(platform::PaceKind::EventTurn), platform::WindowClosed);
+  EXPECT_THROW(platform::ReadKey(), platform::WindowClosed);
+}
+
+TEST_F(WindowBackendTest, QuitEventIsPickedUpByTheRunningProgram) {
+  PushQuit();
+  int turns = 0;
+  try {
+    for (; turns < 1000; ++turns) platform::Pace(platform::PaceKind::EventTurn);
+  } catch (const platform::WindowClosed& closed) {
+    EXPECT_EQ(closed.Code, 0);
+  }
+  EXPECT_LT(turns, 1000);
+}
+
+TEST_F(WindowBackendTest, SignalStopsWithItsExitCode) {
+  WindowBackend::Options options;
+  options.Signals = true;
+  Open(options);
+  std::raise(SIGTERM);  // only noted by the handler
+  EXPECT_TRUE(backend_->Closing());
+  try {
+    platform::Delay(1);
+    FAIL() << "no stop at the delay";
+  } catch (const platform::WindowClosed& closed) {
+    EXPECT_EQ(closed.Code, 128 + SIGTERM);
+  }
+}
+
+class RunInWindowTest : public WindowBackendTest {
+ protected:
+  void SetUp() override { testsupport::ResetPlatform(); }
+};
+
+TEST_F(RunInWindowTest, ReturnsTheProgramsResultOrItsStopsCode) {
+  EXPECT_EQ(platform::RunInWindow([] { return 7; }), 7);
+  EXPECT_EQ(platform::RunInWindow([]() -> int {
+              int driver = 0, mode = 0;
+              platform::InitGraph(driver, mode, "");
+              platform::RaiseRuntimeError(platform::IoError::DiskRead, "read past end of file",
+                                          "vortel.dat");
+            }),
+            platform::IoError::DiskRead);
+  EXPECT_FALSE(platform::GraphicsOpen());
+  EXPECT_EQ(platform::RunInWindow([]() -> int { throw platform::ScriptEnded(); }), 0);
+  EXPECT_EQ(dynamic_cast<WindowBackend*>(&platform::ActiveBackend()), nullptr);
+}
+
+TEST_F(RunInWindowTest, ClosingTheWindowEndsTheProgramWithZero) {
+  const int code = platform::RunInWindow([&]() -> int {
+    int driver = 0, mode = 0;
+    platform::InitGraph(driver, mode, "");
+    PushQuit();
+    for (;;) platform::ReadKey();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(platform::GraphicsOpen());
+}
+
+TEST_F(RunInWindowTest, WithoutADisplaySaysSoAndReturnsOne) {
+  const char* was = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = was ? was : "";
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  bool ran = false;
+  ::testing::internal::CaptureStderr();
+  const int code = platform::RunInWindow([&] {
+    ran = true;
+    return 0;
+  });
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  EXPECT_EQ(code, 1);
+  EXPECT_FALSE(ran);
+  EXPECT_NE(said.find("vortel: "), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+}  // namespace
