@@ -34,13 +34,19 @@ std::uint64_t DrawBitmapText(const raster::Target& t, std::int64_t x, std::int64
     const std::uint8_t* glyph = BitmapGlyph(static_cast<unsigned char>(text[i]));
     for (i64 row = row1; row <= row2; ++row) {
       std::uint8_t* out = t.Pixels + (cellY + row) * ScreenWidth + cellX;
+      // Glyph column gx and the repeat within it, stepped along instead of divided.
+      i64 gx = col1 / scale;
+      i64 repeat = col1 % scale;
       if (!vertical) {
         const unsigned bits = glyph[row / scale];
         if (bits == 0) continue;
         for (i64 col = col1; col <= col2; ++col) {
-          if (bits & (0x80u >> (col / scale))) {
-            out[col] = colour;
-            ++written;
+          const bool set = (bits << gx) & 0x80u;
+          out[col] = set ? colour : out[col];
+          written += set;
+          if (++repeat == scale) {
+            repeat = 0;
+            ++gx;
           }
         }
       } else {
@@ -48,9 +54,12 @@ std::uint64_t DrawBitmapText(const raster::Target& t, std::int64_t x, std::int64
         // row counts the glyph's columns from the right.
         const unsigned mask = 0x80u >> (BitmapGlyphSize - 1 - row / scale);
         for (i64 col = col1; col <= col2; ++col) {
-          if (glyph[col / scale] & mask) {
-            out[col] = colour;
-            ++written;
+          const bool set = glyph[gx] & mask;
+          out[col] = set ? colour : out[col];
+          written += set;
+          if (++repeat == scale) {
+            repeat = 0;
+            ++gx;
           }
         }
       }

@@ -52,7 +52,13 @@ u64 WalkLine(const Target& t, bool xMajor, i64 a0, i64 b0, i64 sa, i64 sb, i64 n
   const i64 twoM = 2 * m;
   i64 q = 0;
   i64 rem = 0;
-  if (n > 0) {
+  if (n > 0 && iLo == 0) {
+    rem = n;
+  } else if (n > 0 && iLo < (i64{1} << 30) && m < (i64{1} << 30)) {
+    const i64 num = 2 * iLo * m + n;
+    q = num / twoN;
+    rem = num % twoN;
+  } else if (n > 0) {  // far outside: the product needs more than 64 bits
     const __int128 num = static_cast<__int128>(2) * iLo * m + n;
     q = static_cast<i64>(num / twoN);
     rem = static_cast<i64>(num % twoN);
@@ -451,12 +457,25 @@ u64 FloodFill(const Target& t, i64 x, i64 y, std::uint8_t border, std::uint8_t c
 u64 FillPolygonInterior(const Target& t, int count, const PointType* points, i64 dx, i64 dy,
                         std::uint8_t colour) {
   if (count < 3 || points == nullptr) return 0;
+  // An edge steps down row by row like a Bresenham line: the crossing's x is
+  // X0 + Q + R / Height with 0 <= R < Height, so its floor and ceiling are exact.
   struct Edge {
     i64 Top, Bottom;  // rows Top .. Bottom - 1 cross it
-    double X0, Slope;
+    i64 X0, Dx, Height;
+    i64 Q, R, StepQ, StepR;
+    int Next;  // next edge starting on the same row
+  };
+  // Sorting by floor, then ceiling, orders the crossings well enough: no pixel lies
+  // between two crossings with the same floor unless one of them is exact.
+  struct Crossing {
+    i64 Floor, Ceil;
   };
   static std::vector<Edge> edges;
-  static std::vector<double> crossings;
+  static std::vector<int> starts;  // first edge of each row, -1 for none
+  static std::vector<int> active;
+  static std::vector<Crossing> crossings;
+  const ClipRect& c = t.Clip;
+
   edges.clear();
   i64 top = INT64_MAX;
   i64 bottom = INT64_MIN;
@@ -469,26 +488,67 @@ u64 FillPolygonInterior(const Target& t, int count, const PointType* points, i64
       std::swap(x0, x1);
       std::swap(y0, y1);
     }
-    edges.push_back({y0, y1, static_cast<double>(x0),
-                     static_cast<double>(x1 - x0) / static_cast<double>(y1 - y0)});
+    if (y1 <= c.Y1 || y0 > c.Y2) continue;  // never crosses a visible row
+    edges.push_back({y0, y1, x0, x1 - x0, y1 - y0, 0, 0, 0, 0, -1});
     top = std::min(top, y0);
     bottom = std::max(bottom, y1);
   }
-  const ClipRect& c = t.Clip;
+  if (edges.empty()) return 0;
   top = std::max<i64>(top, c.Y1);
   bottom = std::min<i64>(bottom, c.Y2 + 1);
+  starts.assign(static_cast<std::size_t>(bottom - top), -1);
+  for (int i = static_cast<int>(edges.size()) - 1; i >= 0; --i) {
+    Edge& e = edges[static_cast<std::size_t>(i)];
+    int& head = starts[static_cast<std::size_t>(std::max(e.Top, top) - top)];
+    e.Next = head;
+    head = i;
+  }
+
+  auto floorDiv = [](i64 a, i64 b) {  // b > 0
+    const i64 q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+  };
   u64 filled = 0;
+  active.clear();
   for (i64 y = top; y < bottom; ++y) {
-    crossings.clear();
-    for (const Edge& e : edges) {
-      if (y >= e.Top && y < e.Bottom) {
-        crossings.push_back(e.X0 + static_cast<double>(y - e.Top) * e.Slope);
-      }
+    for (int i = starts[static_cast<std::size_t>(y - top)]; i >= 0;) {
+      Edge& e = edges[static_cast<std::size_t>(i)];
+      const i64 num = (y - e.Top) * e.Dx;
+      e.Q = floorDiv(num, e.Height);
+      e.R = num - e.Q * e.Height;
+      e.StepQ = floorDiv(e.Dx, e.Height);
+      e.StepR = e.Dx - e.StepQ * e.Height;
+      active.push_back(i);
+      i = e.Next;
     }
-    std::sort(crossings.begin(), crossings.end());
+    crossings.clear();
+    for (std::size_t k = 0; k < active.size();) {
+      Edge& e = edges[static_cast<std::size_t>(active[k])];
+      if (e.Bottom <= y) {  // done with this edge
+        active[k] = active.back();
+        active.pop_back();
+        continue;
+      }
+      const Crossing x{e.X0 + e.Q, e.X0 + e.Q + (e.R != 0 ? 1 : 0)};
+      std::size_t at = crossings.size();  // insertion sort: a row has few crossings
+      crossings.push_back(x);
+      while (at > 0 && (crossings[at - 1].Floor > x.Floor ||
+                        (crossings[at - 1].Floor == x.Floor && crossings[at - 1].Ceil > x.Ceil))) {
+        crossings[at] = crossings[at - 1];
+        --at;
+      }
+      crossings[at] = x;
+      e.Q += e.StepQ;
+      e.R += e.StepR;
+      if (e.R >= e.Height) {
+        e.R -= e.Height;
+        ++e.Q;
+      }
+      ++k;
+    }
     for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-      const i64 from = std::max<i64>(static_cast<i64>(std::ceil(crossings[k])), c.X1);
-      const i64 to = std::min<i64>(static_cast<i64>(std::floor(crossings[k + 1])), c.X2);
+      const i64 from = std::max<i64>(crossings[k].Ceil, c.X1);
+      const i64 to = std::min<i64>(crossings[k + 1].Floor, c.X2);
       if (from > to) continue;
       std::memset(At(t, from, y), colour, static_cast<std::size_t>(to - from + 1));
       filled += static_cast<u64>(to - from + 1);
