@@ -77,6 +77,10 @@ TEST_F(InputLineTest, KeyTableEditsTheTextAroundTheCaret) {
       {"limit by MaxLen", "ab", 3, 3, 100, Chars("cde") + Enter, "abc", {13, 0}},
       {"limit by width", "", 1, 20, 100, Chars(std::string(15, 'w')) + Enter,
        std::string(12, 'w'), {13, 0}},  // 12 x 8 = 96 is not below 95
+      {"width reaching W - 5", "", 1, 20, 101, Chars(std::string(15, 'w')) + Enter,
+       std::string(12, 'w'), {13, 0}},
+      {"width just below W - 5", "", 1, 20, 102, Chars(std::string(15, 'w')) + Enter,
+       std::string(13, 'w'), {13, 0}},
       {"both limits at 12", "", 1, 12, 100, Chars(std::string(13, 'w')) + Enter,
        std::string(12, 'w'), {13, 0}},
       {"ignored codes", "", 1, 12, 100, Code(1) + Code(7) + Code(10) + Code(31) + Chars("a") + Enter,
