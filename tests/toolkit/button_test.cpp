@@ -183,10 +183,11 @@ TEST_F(ButtonTest, EnterFiresTheFocusedButtonWithThePointerElsewhere) {
 }
 
 TEST_F(ButtonTest, PictureButtonDrawsItsPictureAndGivesItBack) {
-  WritePicture("widgets_button.put", 16, 16);
+  const std::string file = OwnFileName("put");
+  WritePicture(file, 16, 16);
   Clear();
   {
-    ImageButton button(100, 100, 40, 30, "widgets_button.put", "", 5, 0, 1, 0, true, true, "");
+    ImageButton button(100, 100, 40, 30, file, "", 5, 0, 1, 0, true, true, "");
     ASSERT_NE(button.Image, nullptr);
     EXPECT_EQ(button.ImageW, 15);
     EXPECT_EQ(button.ImageH, 15);

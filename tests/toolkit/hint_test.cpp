@@ -28,10 +28,11 @@ struct Popup {
 
 class HintTest : public widgettest::WidgetTest {
  protected:
-  static constexpr const char* File = "widgets_hint_test.hlp";
+  std::string File;
 
   void SetUp() override {
     WidgetTest::SetUp();
+    File = OwnFileName("hlp");
     HintFileName = File;
   }
 
@@ -148,11 +149,11 @@ TEST_F(HintTest, ShowsTheLinesOfTheFirstMatchingBlock) {
 TEST_F(HintTest, NoPopupWithoutFileNameOrFileButTheTextStyleIsSet) {
   WriteFile(File, "{new}1\nhello\n");
   struct Case {
-    const char* fileName;
+    std::string fileName;
     const char* key;
   } cases[] = {{"", "new"}, {"widgets_no_such_file.hlp", "new"}, {File, ""}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.fileName) + " / " + c.key);
+    SCOPED_TRACE(c.fileName + " / " + c.key);
     Clear();
     HintFileName = c.fileName;
     HintCharSize = 2;

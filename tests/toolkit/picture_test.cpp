@@ -19,7 +19,13 @@ using widgettest::ScriptedUser;
 
 class PictureTest : public widgettest::WidgetTest {
  protected:
-  static constexpr const char* File = "widgets_picture.put";
+  void SetUp() override {
+    WidgetTest::SetUp();
+    File = OwnFileName("put");
+  }
+
+ public:
+  std::string File;
 };
 
 std::string Word(int value) {
@@ -36,49 +42,49 @@ TEST_F(PictureTest, LoadPictureTakesTheFileAsItsBuffer) {
     int code = 0;  // the runtime error code of a stop, 0: any
   };
   const Case cases[] = {
-      {"16 x 16", [](PictureTest& t) { return t.WritePicture(File, 16, 16); }, Loaded, 15, 15},
-      {"1 x 1", [](PictureTest& t) { return t.WritePicture(File, 1, 1); }, Loaded, 0, 0},
-      {"256 x 3", [](PictureTest& t) { return t.WritePicture(File, 256, 3); }, Loaded, 255, 2},
+      {"16 x 16", [](PictureTest& t) { return t.WritePicture(t.File, 16, 16); }, Loaded, 15, 15},
+      {"1 x 1", [](PictureTest& t) { return t.WritePicture(t.File, 1, 1); }, Loaded, 0, 0},
+      {"256 x 3", [](PictureTest& t) { return t.WritePicture(t.File, 256, 3); }, Loaded, 255, 2},
       {"longer than announced",
        [](PictureTest& t) {
-         const std::string bytes = t.WritePicture(File, 5, 4);
-         t.WriteFile(File, bytes + "trailing bytes");
+         const std::string bytes = t.WritePicture(t.File, 5, 4);
+         t.WriteFile(t.File, bytes + "trailing bytes");
          return bytes;
        },
        Loaded, 4, 3},
       {"size words over 255 keep their low bytes",
        [](PictureTest& t) {
-         const std::string bytes = t.WritePicture(File, 16, 4);
-         t.WriteFile(File, Word(0x100 + 15) + Word(0x300 + 3) + bytes.substr(4));
+         const std::string bytes = t.WritePicture(t.File, 16, 4);
+         t.WriteFile(t.File, Word(0x100 + 15) + Word(0x300 + 3) + bytes.substr(4));
          return bytes;
        },
        Loaded, 15, 3},
       {"missing", [](PictureTest&) { return std::string(); }, NoPicture, 0, 0},
-      {"3 bytes", [](PictureTest& t) { t.WriteFile(File, "abc"); return std::string(); }, Stops, 0,
+      {"3 bytes", [](PictureTest& t) { t.WriteFile(t.File, "abc"); return std::string(); }, Stops, 0,
        0},
       {"header only",
        [](PictureTest& t) {
-         t.WriteFile(File, Word(15) + Word(15));
+         t.WriteFile(t.File, Word(15) + Word(15));
          return std::string();
        },
        Stops, 0, 0},
       {"one byte short",
        [](PictureTest& t) {
-         const std::string bytes = t.WritePicture(File, 16, 16);
-         t.WriteFile(File, bytes.substr(0, bytes.size() - 1));
+         const std::string bytes = t.WritePicture(t.File, 16, 16);
+         t.WriteFile(t.File, bytes.substr(0, bytes.size() - 1));
          return std::string();
        },
        Stops, 0, 0},
       {"second open fails",
        [](PictureTest& t) {
-         t.WritePicture(File, 16, 16);
+         t.WritePicture(t.File, 16, 16);
          platform::testing::FailNth(platform::testing::FileOp::Open, 2);
          return std::string();
        },
        NoPicture, 0, 0},
       {"heap too small",
        [](PictureTest& t) {
-         t.WritePicture(File, 16, 16);
+         t.WritePicture(t.File, 16, 16);
          platform::HeapSetBudget(platform::HeapUsed() + 50);
          return std::string();
        },

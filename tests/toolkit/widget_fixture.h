@@ -164,6 +164,13 @@ class WidgetTest : public ::testing::Test {
   }
 
  public:
+  // A file name of this test's own: the tests of one executable may run side by side in
+  // the same directory.
+  static std::string OwnFileName(const std::string& extension) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string("widgets_") + test->test_suite_name() + "_" + test->name() + "." + extension;
+  }
+
   // Writes a file in the current directory and removes it when the test ends.
   void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
