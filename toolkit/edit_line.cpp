@@ -28,7 +28,9 @@ void DrawText(const std::string& text, int x0, int y0, int dy, int textColor, in
 
 }  // namespace
 
-std::uint8_t PollKey() { return platform::KeyPressed() ? platform::ReadKey() : NoKey; }
+std::uint8_t PollKey() {
+  return platform::KeyPressed() ? platform::ReadKey() : NoKey;
+}
 
 int CaretFromX(const std::string& text, int dx) {
   const int length = static_cast<int>(text.size());
@@ -91,8 +93,7 @@ EditResult EditLine(std::string& text, int caretPos, int x0, int y0, int w, int 
 
     MouseState mouse;
     ReadMouse(mouse);
-    const bool onLine =
-        mouse.X >= x0 && mouse.X <= x0 + w && mouse.Y > y0 && mouse.Y < y0 + th;
+    const bool onLine = mouse.X >= x0 && mouse.X <= x0 + w && mouse.Y > y0 && mouse.Y < y0 + th;
     if (mouse.Buttons == 2 || (mouse.Buttons == 1 && !onLine)) {
       // The click ends the edit like Tab; an extended key read with it goes whole.
       if (key == 0 && platform::KeyPressed()) platform::ReadKey();

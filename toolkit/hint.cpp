@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "platform/input.h"
 #include "toolkit/services.h"
+#include "toolkit/view.h"
 
 std::string HintFileName;
 std::int16_t HintFont = 0;
@@ -58,8 +59,7 @@ class SavedPopupArea {
 };
 
 bool MovedAway(const MouseState& now, const MouseState& start) {
-  return now.X < start.X - 2 || now.X > start.X + 2 || now.Y < start.Y - 2 ||
-         now.Y > start.Y + 2;
+  return now.X < start.X - 2 || now.X > start.X + 2 || now.Y < start.Y - 2 || now.Y > start.Y + 2;
 }
 
 }  // namespace
@@ -142,4 +142,6 @@ void ShowHintPopup(View& view) {
 }
 
 // Every kind of view shows its hint the same way.
-void View::ShowHint() { ShowHintPopup(*this); }
+void View::ShowHint() {
+  ShowHintPopup(*this);
+}

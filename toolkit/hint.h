@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/view.h"
-
 // Set once by the program while it builds its screen; empty file name: no hints at all.
 extern std::string HintFileName;  // up to 128 characters
 extern std::int16_t HintFont;

@@ -9,9 +9,9 @@
 #include "toolkit/edit_line.h"
 #include "toolkit/services.h"
 
-InputLine::InputLine(int x, int y, int w, int h, const std::string& text, int maxLen,
-                     int textColor, int backColor, int font, int charSize, int textDY,
-                     bool selectable, const std::string& hintKey)
+InputLine::InputLine(int x, int y, int w, int h, const std::string& text, int maxLen, int textColor,
+                     int backColor, int font, int charSize, int textDY, bool selectable,
+                     const std::string& hintKey)
     : View(x, y, w, h, 0, selectable),
       BackColor(static_cast<std::int16_t>(backColor)),
       DataLen(static_cast<std::int16_t>(std::clamp(maxLen, 0, 255) + 1)),
@@ -38,7 +38,9 @@ void InputLine::SetData(const std::uint8_t* record) {
   CaretPos = static_cast<std::int16_t>(Text.size() + 1);
 }
 
-std::uint16_t InputLine::DataSize() { return static_cast<std::uint16_t>(DataLen); }
+std::uint16_t InputLine::DataSize() {
+  return static_cast<std::uint16_t>(DataLen);
+}
 
 void InputLine::Draw() {
   HideMouse();
@@ -58,9 +60,13 @@ void InputLine::DrawFocusFrame(int colour) {
   ShowMouse();
 }
 
-void InputLine::Focus() { DrawFocusFrame(0); }
+void InputLine::Focus() {
+  DrawFocusFrame(0);
+}
 
-void InputLine::Unfocus() { DrawFocusFrame(7); }
+void InputLine::Unfocus() {
+  DrawFocusFrame(7);
+}
 
 void InputLine::HandleEvent(Event& event) {
   TrackMouse(event);

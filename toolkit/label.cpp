@@ -32,15 +32,18 @@ void Label::DrawFocusFrame(int colour) {
   ShowMouse();
 }
 
-void Label::Focus() { DrawFocusFrame(0); }
+void Label::Focus() {
+  DrawFocusFrame(0);
+}
 
-void Label::Unfocus() { DrawFocusFrame(7); }
+void Label::Unfocus() {
+  DrawFocusFrame(7);
+}
 
 void Label::HandleEvent(Event& event) {
   TrackMouse(event);
   MouseState mouse;
   ReadMouse(mouse);
-  if (mouse.Buttons == 1 && mouse.X >= X && mouse.X <= X + W && mouse.Y >= Y &&
-      mouse.Y <= Y + H)
+  if (mouse.Buttons == 1 && mouse.X >= X && mouse.X <= X + W && mouse.Y >= Y && mouse.Y <= Y + H)
     event.What = EvLabelClick;
 }

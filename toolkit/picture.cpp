@@ -15,8 +15,7 @@ struct Picture::Loaded {
   std::uint8_t H = 0;
 };
 
-Picture::Picture(int x, int y, const std::string& fileName, int command,
-                 const std::string& hintKey)
+Picture::Picture(int x, int y, const std::string& fileName, int command, const std::string& hintKey)
     : Picture(x, y, Loaded(fileName), command, hintKey) {}
 
 Picture::Picture(int x, int y, Loaded&& loaded, int command, const std::string& hintKey)
@@ -27,7 +26,9 @@ Picture::Picture(int x, int y, Loaded&& loaded, int command, const std::string& 
   loaded.Image = nullptr;
 }
 
-Picture::~Picture() { FreePicture(Image, imageW_, imageH_); }
+Picture::~Picture() {
+  FreePicture(Image, imageW_, imageH_);
+}
 
 void Picture::Draw() {
   if (Image == nullptr) return;

@@ -24,8 +24,8 @@ Window::Window(int x, int y, int w, int h, const std::string& title, int titleCo
   H = static_cast<std::int16_t>(h);
   Visible = true;
   // Built before the screen buffer is taken, so nothing can fail while holding it.
-  auto closeBox = std::make_unique<Button>(W - 19, 3, 11, 11, "x", EvEndModal, 0, 1, 0, true,
-                                           false, "closewin");
+  auto closeBox = std::make_unique<Button>(W - 19, 3, 11, 11, "x", EvEndModal, 0, 1, 0, true, false,
+                                           "closewin");
   SavedArea = AllocImage(X - 1, Y - 1, X + W, Y + H);
   CloseBox = InsertNew(*this, std::move(closeBox));
 }
@@ -79,7 +79,9 @@ void Window::HandleEvent(Event& event) {
   Group::HandleEvent(event);
 }
 
-void Window::DrawOutline() { DrawRect(X - 4, Y - 4, X + W + 4, Y + H + 4, 13); }
+void Window::DrawOutline() {
+  DrawRect(X - 4, Y - 4, X + W + 4, Y + H + 4, 13);
+}
 
 void Window::Drag(int px, int py) {
   const int startX = px, startY = py;
@@ -116,7 +118,8 @@ void Window::Drag(int px, int py) {
   const int tx = lastX - startX, ty = lastY - startY;
   // Moves the children only: the window's own origin has followed the pointer already.
   MoveBy(tx, ty);
-  if (SavedArea != nullptr) platform::PutImage(X - 1 - tx, Y - 1 - ty, SavedArea, platform::CopyPut);
+  if (SavedArea != nullptr)
+    platform::PutImage(X - 1 - tx, Y - 1 - ty, SavedArea, platform::CopyPut);
   Draw();
   SetMouseRange(0, 0, MaxX, MaxY);
   ShowMouse();

@@ -25,7 +25,7 @@ class Window : public Group {
   bool InDragZone(int x, int y) const;
 
   std::int16_t TitleBarColor;
-  std::string Title;               // with a space added at each end, cut to 255
+  std::string Title;                // with a space added at each end, cut to 255
   ImageBuffer SavedArea = nullptr;  // (X - 1, Y - 1)-(X + W, Y + H); none without memory
   bool Shadow;
   std::int16_t Font;

@@ -26,9 +26,9 @@ TEST_F(ButtonTest, CaptionIsCentredWithItsMarkedRunUnderlined) {
     const char* caption;
     int textDY;
     bool pressed;
-    const char* shown;      // the text as drawn
-    int textX, textY;       // where it is drawn, relative to the button
-    int lineX1, lineX2;     // underline columns, relative; lineX1 > lineX2: none
+    const char* shown;   // the text as drawn
+    int textX, textY;    // where it is drawn, relative to the button
+    int lineX1, lineX2;  // underline columns, relative; lineX1 > lineX2: none
     int lineY;
   } cases[] = {
       {20, 20, "A", 0, false, "A", 7, 7, 1, 0, 0},  // 10 - 4 + 1
@@ -171,8 +171,8 @@ TEST_F(ButtonTest, OnlyAnActivationBecomesTheCommand) {
 
 TEST_F(ButtonTest, EnterFiresTheFocusedButtonWithThePointerElsewhere) {
   Group group;
-  auto* button =
-      InsertNew(group, std::make_unique<Button>(100, 100, 40, 20, "Go", 99, 0, 1, 0, true, true, ""));
+  auto* button = InsertNew(
+      group, std::make_unique<Button>(100, 100, 40, 20, "Go", 99, 0, 1, 0, true, true, ""));
   Pointer(500, 400);
   Keys({13});
   Event event;

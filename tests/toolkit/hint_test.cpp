@@ -47,9 +47,11 @@ class HintTest : public widgettest::WidgetTest {
           break;
         }
     if (!popup.Shown) return popup;
-    while (popup.X + popup.W < platform::ScreenWidth && At(during, popup.X + popup.W, popup.Y) == 15)
+    while (popup.X + popup.W < platform::ScreenWidth &&
+           At(during, popup.X + popup.W, popup.Y) == 15)
       ++popup.W;
-    while (popup.Y + popup.H < platform::ScreenHeight && At(during, popup.X, popup.Y + popup.H) == 15)
+    while (popup.Y + popup.H < platform::ScreenHeight &&
+           At(during, popup.X, popup.Y + popup.H) == 15)
       ++popup.H;
     return popup;
   }
@@ -75,10 +77,9 @@ TEST(HintLineCount, ReadsTheTwoCharactersAfterTheFirstBrace) {
     const char* header;
     int count;
   } cases[] = {
-      {"{new}3", 3},        {"{new} 3", 3},   {"{new}03", 3},    {"{new}3x", 0},
-      {"xx {new}3 yy", 0},  {"xx {new}3", 3}, {"{new}12", 12},   {"{new}123", 12},
-      {"{new}", 0},         {"{new}  ", 0},   {"{new}x3", 0},    {"{new}-1", 0},
-      {"a}07 {new}3", 7},    {"{new}99", 99},  {"no brace", 0},
+      {"{new}3", 3},    {"{new} 3", 3},  {"{new}03", 3},     {"{new}3x", 0},  {"xx {new}3 yy", 0},
+      {"xx {new}3", 3}, {"{new}12", 12}, {"{new}123", 12},   {"{new}", 0},    {"{new}  ", 0},
+      {"{new}x3", 0},   {"{new}-1", 0},  {"a}07 {new}3", 7}, {"{new}99", 99}, {"no brace", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(HintLineCount(c.header), c.count) << c.header;
 }
@@ -118,9 +119,9 @@ TEST_F(HintTest, ShowsTheLinesOfTheFirstMatchingBlock) {
     int widest;    // characters of the widest line
     int withText;  // lines that show any text
   } cases[] = {
-      {"new", true, 3, 16, 3},  {"ne", false, 0, 0, 0},   {"dup", true, 1, 9, 1},
-      {"blank", true, 2, 2, 2}, {"zero", true, 3, 2, 3},  {"bad", true, 0, 0, 0},
-      {"mid", true, 0, 0, 0},   {"end", true, 3, 2, 3},   {"many", true, 10, 3, 10},
+      {"new", true, 3, 16, 3},  {"ne", false, 0, 0, 0},     {"dup", true, 1, 9, 1},
+      {"blank", true, 2, 2, 2}, {"zero", true, 3, 2, 3},    {"bad", true, 0, 0, 0},
+      {"mid", true, 0, 0, 0},   {"end", true, 3, 2, 3},     {"many", true, 10, 3, 10},
       {"tail", true, 4, 2, 1},  {"absent", false, 0, 0, 0}, {"", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -176,9 +177,9 @@ TEST_F(HintTest, PopupIsPulledBackFromTheRightAndBottomEdges) {
   } cases[] = {
       {"wide", 600, 100, 619 - 304, 120},  // right edge then at 629, shadow at 634
       {"wide", 0, 100, 20, 120},
-      {"ten", 528, 100, 548, 120},         // right edge exactly at 638: stays
+      {"ten", 528, 100, 548, 120},  // right edge exactly at 638: stays
       {"ten", 529, 100, 619 - 80, 120},
-      {"ten", 100, 425, 120, 445},         // shadow ends at 478
+      {"ten", 100, 425, 120, 445},            // shadow ends at 478
       {"ten", 100, 426, 120, 479 - 18 - 35},  // shadow ends 20 pixels above the bottom
       {"ten", 600, 470, 619 - 80, 479 - 18 - 35},
   };
@@ -250,8 +251,9 @@ TEST_F(HintTest, ScreenAndHeapAreAsBeforeOnceThePopupIsGone) {
     Spot spot(400, 440, key);  // pulled back up and, for the wide one, far to the left
     const Frame before = Snapshot();
     ScriptedUser user;
-    user.Then(1, [&] { EXPECT_GT(Differences(Snapshot(), before), 0); })
-        .Then(5, [] { Pointer(300, 300); });
+    user.Then(1, [&] { EXPECT_GT(Differences(Snapshot(), before), 0); }).Then(5, [] {
+      Pointer(300, 300);
+    });
     Pointer(0, 0);
     Use(user);
     spot.ShowHint();

@@ -37,13 +37,19 @@ class InputLineTest : public widgettest::WidgetTest {
 struct Keyed {
   std::vector<std::uint8_t> codes;  // extended keys as 0 and their scan code
 };
-Keyed Chars(const std::string& text) { return Keyed{{text.begin(), text.end()}}; }
+Keyed Chars(const std::string& text) {
+  return Keyed{{text.begin(), text.end()}};
+}
 Keyed operator+(Keyed a, const Keyed& b) {
   a.codes.insert(a.codes.end(), b.codes.begin(), b.codes.end());
   return a;
 }
-Keyed Ext(std::uint8_t scan) { return Keyed{{0, scan}}; }
-Keyed Code(std::uint8_t code) { return Keyed{{code}}; }
+Keyed Ext(std::uint8_t scan) {
+  return Keyed{{0, scan}};
+}
+Keyed Code(std::uint8_t code) {
+  return Keyed{{code}};
+}
 const Keyed Enter = Code(13);
 
 TEST_F(InputLineTest, KeyTableEditsTheTextAroundTheCaret) {
@@ -69,22 +75,51 @@ TEST_F(InputLineTest, KeyTableEditsTheTextAroundTheCaret) {
       {"right", "abc", 1, 12, 100, Ext(Right) + Chars("x") + Enter, "axbc", {13, 0}},
       {"right at the end", "abc", 4, 12, 100, Ext(Right) + Chars("x") + Enter, "abcx", {13, 0}},
       {"delete", "abc", 2, 12, 100, Ext(Delete) + Enter, "ac", {13, 0}},
-      {"delete at the end", "abc", 4, 12, 100, Ext(Delete) + Chars("x") + Enter, "abcx",
-       {13, 0}},
+      {"delete at the end", "abc", 4, 12, 100, Ext(Delete) + Chars("x") + Enter, "abcx", {13, 0}},
       {"home", "abc", 4, 12, 100, Ext(Home) + Chars("x") + Enter, "xabc", {13, 0}},
       {"end", "abc", 1, 12, 100, Ext(End) + Chars("x") + Enter, "abcx", {13, 0}},
       {"backspace after left", "abcd", 5, 12, 100, Ext(Left) + Code(8) + Enter, "abd", {13, 0}},
       {"limit by MaxLen", "ab", 3, 3, 100, Chars("cde") + Enter, "abc", {13, 0}},
-      {"limit by width", "", 1, 20, 100, Chars(std::string(15, 'w')) + Enter,
-       std::string(12, 'w'), {13, 0}},  // 12 x 8 = 96 is not below 95
-      {"width reaching W - 5", "", 1, 20, 101, Chars(std::string(15, 'w')) + Enter,
-       std::string(12, 'w'), {13, 0}},
-      {"width just below W - 5", "", 1, 20, 102, Chars(std::string(15, 'w')) + Enter,
-       std::string(13, 'w'), {13, 0}},
-      {"both limits at 12", "", 1, 12, 100, Chars(std::string(13, 'w')) + Enter,
-       std::string(12, 'w'), {13, 0}},
-      {"ignored codes", "", 1, 12, 100, Code(1) + Code(7) + Code(10) + Code(31) + Chars("a") + Enter,
-       "a", {13, 0}},
+      {"limit by width",
+       "",
+       1,
+       20,
+       100,
+       Chars(std::string(15, 'w')) + Enter,
+       std::string(12, 'w'),
+       {13, 0}},  // 12 x 8 = 96 is not below 95
+      {"width reaching W - 5",
+       "",
+       1,
+       20,
+       101,
+       Chars(std::string(15, 'w')) + Enter,
+       std::string(12, 'w'),
+       {13, 0}},
+      {"width just below W - 5",
+       "",
+       1,
+       20,
+       102,
+       Chars(std::string(15, 'w')) + Enter,
+       std::string(13, 'w'),
+       {13, 0}},
+      {"both limits at 12",
+       "",
+       1,
+       12,
+       100,
+       Chars(std::string(13, 'w')) + Enter,
+       std::string(12, 'w'),
+       {13, 0}},
+      {"ignored codes",
+       "",
+       1,
+       12,
+       100,
+       Code(1) + Code(7) + Code(10) + Code(31) + Chars("a") + Enter,
+       "a",
+       {13, 0}},
       {"highest character", "", 1, 12, 100, Code(254) + Code(32) + Enter, "\xfe ", {13, 0}},
       {"caret from beyond the end", "abc", 99, 12, 100, Chars("x") + Enter, "abcx", {13, 0}},
       {"caret from before the start", "abc", 0, 12, 100, Chars("x") + Enter, "xabc", {13, 0}},
@@ -209,13 +244,23 @@ TEST_F(InputLineTest, ActivationRunsTheEditorAndHandsTheEndingKeyOn) {
       {"click inside", {}, 150, 105, 1, Chars("x") + Enter, "Bobx", {EvKey, 13, 0}},
       {"down arrow", {EvKey, 0, 80}, 0, 0, 0, Chars("y") + Code(9), "Boby", {EvKey, 9, 0}},
       {"up arrow", {EvKey, 0, 72}, 0, 0, 0, Code(27), "Bob", {EvKey, 27, 0}},
-      {"activation", {EvActivate, 0, 0}, 0, 0, 0, Ext(platform::Scan::Down), "Bob",
-       {EvKey, 0, 80}},
-      {"click on the field above its text rows", {}, 150, 101, 1, Chars("x"), "Bob",
+      {"activation", {EvActivate, 0, 0}, 0, 0, 0, Ext(platform::Scan::Down), "Bob", {EvKey, 0, 80}},
+      {"click on the field above its text rows", {}, 150, 101, 1, Chars("x"), "Bob", {EvKey, 9, 0}},
+      {"left button outside during the edit",
+       {EvKey, 0, 80},
+       0,
+       0,
+       1,
+       Chars("x"),
+       "Bob",
        {EvKey, 9, 0}},
-      {"left button outside during the edit", {EvKey, 0, 80}, 0, 0, 1, Chars("x"), "Bob",
-       {EvKey, 9, 0}},
-      {"right button outside during the edit", {EvKey, 0, 80}, 0, 0, 2, Chars("x"), "Bob",
+      {"right button outside during the edit",
+       {EvKey, 0, 80},
+       0,
+       0,
+       2,
+       Chars("x"),
+       "Bob",
        {EvKey, 9, 0}},
       {"other key passes", {EvKey, 'a', 0}, 0, 0, 0, {}, "Bob", {EvKey, 'a', 0}},
       {"click outside passes", {}, 99, 105, 1, {}, "Bob", {EvNothing, 0, 0}},
@@ -246,8 +291,8 @@ TEST_F(InputLineTest, DataRecordHoldsLengthCharactersAndZeros) {
   EXPECT_EQ(field.DataSize(), 13);
   std::vector<std::uint8_t> record(16, 0xAA);
   field.GetData(record.data());
-  const std::vector<std::uint8_t> expected = {5,   'A', 'l', 'i', 'c', 'e', 0,   0,
-                                              0,   0,   0,   0,   0,   0xAA, 0xAA, 0xAA};
+  const std::vector<std::uint8_t> expected = {5, 'A', 'l', 'i', 'c', 'e',  0,    0,
+                                              0, 0,   0,   0,   0,   0xAA, 0xAA, 0xAA};
   EXPECT_EQ(record, expected);
 
   struct Case {
@@ -293,14 +338,18 @@ TEST_F(InputLineTest, TextLongerThanMaxLenIsCutAtConstruction) {
 TEST_F(InputLineTest, NameEntryDialogReadsTheTypedName) {
   Group app;
   Window window(100, 100, 300, 100, "Name", 15, 1, 0, 1, 0, true);
-  auto* field = InsertNew(window, std::make_unique<InputLine>(20, 40, 100, 10, "", 12, 0, 15, 0, 1,
-                                                              0, true, "inn"));
-  InsertNew(window, std::make_unique<Button>(150, 60, 60, 20, "OK", EvEndModal, 0, 1, 0, true,
-                                             true, "ok"));
+  auto* field = InsertNew(
+      window, std::make_unique<InputLine>(20, 40, 100, 10, "", 12, 0, 15, 0, 1, 0, true, "inn"));
+  InsertNew(window,
+            std::make_unique<Button>(150, 60, 60, 20, "OK", EvEndModal, 0, 1, 0, true, true, "ok"));
   Pointer(600, 450);
   ScriptedUser user;
   user.Then(2, [] { platform::PushKeyCode(13); })  // the focused field starts editing
-      .Then(5, [] { Text("Alice"); platform::PushKeyCode(9); })  // Tab: focus to OK
+      .Then(5,
+            [] {
+              Text("Alice");
+              platform::PushKeyCode(9);
+            })  // Tab: focus to OK
       .Then(30, [] { platform::PushKeyCode(13); });
   Use(user);
   EXPECT_EQ(app.Execute(window), 3);

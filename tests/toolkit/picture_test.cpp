@@ -60,8 +60,12 @@ TEST_F(PictureTest, LoadPictureTakesTheFileAsItsBuffer) {
        },
        Loaded, 15, 3},
       {"missing", [](PictureTest&) { return std::string(); }, NoPicture, 0, 0},
-      {"3 bytes", [](PictureTest& t) { t.WriteFile(t.File, "abc"); return std::string(); }, Stops, 0,
-       0},
+      {"3 bytes",
+       [](PictureTest& t) {
+         t.WriteFile(t.File, "abc");
+         return std::string();
+       },
+       Stops, 0, 0},
       {"header only",
        [](PictureTest& t) {
          t.WriteFile(t.File, Word(15) + Word(15));
@@ -156,8 +160,8 @@ TEST_F(PictureTest, ClickOnThePictureGivesItsCommandAtOnce) {
     int x, y, buttons;
     std::uint16_t after;
   } cases[] = {
-      {200, 150, 1, 7}, {215, 165, 1, 7}, {216, 165, 1, EvNothing}, {215, 166, 1, EvNothing},
-      {205, 155, 3, EvNothing},
+      {200, 150, 1, 7},         {215, 165, 1, 7},         {216, 165, 1, EvNothing},
+      {215, 166, 1, EvNothing}, {205, 155, 3, EvNothing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

@@ -196,7 +196,6 @@ class WidgetTest : public ::testing::Test {
   static int PicturePixel(int x, int y) { return (x * 3 + y * 5) % 16; }
 
  protected:
-
  private:
   std::uint32_t heapBase_ = 0;
   std::vector<std::string> files_;

@@ -51,24 +51,31 @@ TEST_F(WindowTest, DialogResultIsThePositionOfTheChildThatEndedIt) {
       {"OK", [](ScriptedUser& u) { Click(u, 2, 250, 240); }, 2},
       {"Cancel", [](ScriptedUser& u) { Click(u, 2, 360, 240); }, 3},
       {"Esc", [](ScriptedUser& u) { u.Then(2, [] { platform::PushKeyCode(27); }); }, 1},
-      {"Enter on the first selectable child", [](ScriptedUser& u) {
-         u.Then(2, [] { platform::PushKeyCode(13); });
-       }, 2},
-      {"Tab then Enter", [](ScriptedUser& u) {
+      {"Enter on the first selectable child",
+       [](ScriptedUser& u) { u.Then(2, [] { platform::PushKeyCode(13); }); }, 2},
+      {"Tab then Enter",
+       [](ScriptedUser& u) {
          u.Then(2, [] { platform::PushKeyCode(9); }).Then(3, [] { platform::PushKeyCode(13); });
-       }, 3},
-      {"drag, then OK at its new place", [](ScriptedUser& u) {
+       },
+       3},
+      {"drag, then OK at its new place",
+       [](ScriptedUser& u) {
          Drag(u, 2, 300, 155, 250, 105);
          Click(u, 5, 200, 190);
-       }, 2},
-      {"drag, then Esc", [](ScriptedUser& u) {
+       },
+       2},
+      {"drag, then Esc",
+       [](ScriptedUser& u) {
          Drag(u, 2, 300, 155, 350, 205);
          u.Then(5, [] { platform::PushKeyCode(27); });
-       }, 1},
-      {"drag, then Cancel", [](ScriptedUser& u) {
+       },
+       1},
+      {"drag, then Cancel",
+       [](ScriptedUser& u) {
          Drag(u, 2, 300, 155, 250, 105);
          Click(u, 5, 310, 190);
-       }, 3},
+       },
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,9 +109,9 @@ TEST_F(WindowTest, DragMovesWindowAndChildrenAndRestoresTheOldPlace) {
 
   Pointer(300, 155, 1);
   ScriptedUser user;
-  user.Then(2, [] { Pointer(280, 160, 1); })
-      .Then(2, [] { Pointer(230, 185, 1); })
-      .Then(2, [] { Pointer(230, 185, 0); });
+  user.Then(2, [] { Pointer(280, 160, 1); }).Then(2, [] { Pointer(230, 185, 1); }).Then(2, [] {
+    Pointer(230, 185, 0);
+  });
   Use(user);
   Event event;
   window->HandleEvent(event);
@@ -163,9 +170,7 @@ TEST_F(WindowTest, DragKeepsTheOutlineOnTheScreen) {
     window->Draw();
     Pointer(300, 155, 1);
     ScriptedUser user;
-    user.Then(2, [&] { Pointer(c.toX, c.toY, 1); }).Then(2, [&] {
-      Pointer(c.toX, c.toY, 0);
-    });
+    user.Then(2, [&] { Pointer(c.toX, c.toY, 1); }).Then(2, [&] { Pointer(c.toX, c.toY, 0); });
     Use(user);
     Event event;
     window->HandleEvent(event);
@@ -187,11 +192,10 @@ TEST_F(WindowTest, OnlyALeftPressInTheDragZoneDrags) {
     int x, y, buttons;
     bool drags;
   } cases[] = {
-      {224, 155, 1, false},  // the cube icon's end
-      {225, 155, 1, true},   {415, 155, 1, true},
-      {416, 155, 1, false},  // the close box's end
-      {300, 150, 1, true},   {300, 149, 1, false}, {300, 164, 1, true},
-      {300, 165, 1, false},  {300, 155, 2, false}, {300, 155, 3, false},
+      {224, 155, 1, false},                                              // the cube icon's end
+      {225, 155, 1, true},  {415, 155, 1, true},  {416, 155, 1, false},  // the close box's end
+      {300, 150, 1, true},  {300, 149, 1, false}, {300, 164, 1, true},
+      {300, 165, 1, false}, {300, 155, 2, false}, {300, 155, 3, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " buttons " +
