@@ -1,0 +1,158 @@
+// Input scripts: commands become timed actions, and malformed lines are refused with
+// their line number.
+#include "platform/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/input.h"
+
+namespace {
+
+using platform::ParseScript;
+using platform::ScriptAction;
+
+// One action per line as "time kind a b file", for comparing whole timelines.
+std::string Timeline(const platform::InputScript& script) {
+  static const char* const kinds[] = {"move", "down", "up", "key", "ext", "shot"};
+  std::ostringstream out;
+  for (const ScriptAction& action : script.Actions) {
+    out << action.AtUs / 1000 << ' ' << kinds[action.What] << ' ' << action.A << ' ' << action.B;
+    if (!action.File.empty()) out << ' ' << action.File;
+    out << '\n';
+  }
+  return out.str();
+}
+
+TEST(InputScriptTest, CommandsBecomeATimeline) {
+  const auto script = ParseScript(
+      "# a session\n"
+      "seed 1234\n"
+      "\n"
+      "  move 10 20   # to the corner\n"
+      "wait 100\r\n"
+      "down left\n"
+      "up left\n"
+      "click 300 200\n"
+      "rclick 5 6\n"
+      "key a\n"
+      "key F10\n"
+      "key enter\n"
+      "type ab #c\n"
+      "wait 1000\n"
+      "shot end#1.png  # a comment\n");  // '#' inside a word is part of it
+  EXPECT_EQ(script.Seed, 1234u);
+  EXPECT_EQ(Timeline(script),
+            "0 move 10 20\n"
+            "100 down 1 0\n"
+            "100 up 1 0\n"
+            "100 move 300 200\n"
+            "100 down 1 0\n"
+            "140 up 1 0\n"
+            "540 move 5 6\n"
+            "540 down 2 0\n"
+            "580 up 2 0\n"
+            "980 key 97 0\n"
+            "980 ext 68 0\n"
+            "980 key 13 0\n"
+            "980 key 97 0\n"
+            "1030 key 98 0\n"
+            "1080 key 32 0\n"
+            "1130 key 35 0\n"
+            "1180 key 99 0\n"
+            "2230 shot 0 0 end#1.png\n");
+  EXPECT_EQ(script.EndUs, 2'230'000u);
+}
+
+TEST(InputScriptTest, KeyNames) {
+  struct Case {
+    const char* Name;
+    ScriptAction::Kind What;
+    int Code;
+  };
+  const Case cases[] = {
+      {"enter", ScriptAction::Key, 13},
+      {"esc", ScriptAction::Key, 27},
+      {"tab", ScriptAction::Key, 9},
+      {"backspace", ScriptAction::Key, 8},
+      {"space", ScriptAction::Key, 32},
+      {"!", ScriptAction::Key, 33},
+      {"~", ScriptAction::Key, 126},
+      {"Z", ScriptAction::Key, 90},
+      {"up", ScriptAction::ExtendedKey, platform::Scan::Up},
+      {"down", ScriptAction::ExtendedKey, platform::Scan::Down},
+      {"left", ScriptAction::ExtendedKey, platform::Scan::Left},
+      {"right", ScriptAction::ExtendedKey, platform::Scan::Right},
+      {"home", ScriptAction::ExtendedKey, platform::Scan::Home},
+      {"end", ScriptAction::ExtendedKey, platform::Scan::End},
+      {"delete", ScriptAction::ExtendedKey, platform::Scan::Delete},
+      {"pgup", ScriptAction::ExtendedKey, platform::Scan::PgUp},
+      {"pgdn", ScriptAction::ExtendedKey, platform::Scan::PgDn},
+      {"f1", ScriptAction::ExtendedKey, platform::Scan::F1},
+      {"f7", ScriptAction::ExtendedKey, 65},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto script = ParseScript(std::string("key ") + c.Name + "\n");
+    ASSERT_EQ(script.Actions.size(), 1u);
+    EXPECT_EQ(script.Actions[0].What, c.What);
+    EXPECT_EQ(script.Actions[0].A, c.Code);
+  }
+}
+
+TEST(InputScriptTest, EmptyScriptEndsAtOnce) {
+  const auto script = ParseScript("# nothing\n\n   \n");
+  EXPECT_TRUE(script.Actions.empty());
+  EXPECT_EQ(script.EndUs, 0u);
+  EXPECT_EQ(script.Seed, 0u);
+}
+
+TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirNumber) {
+  struct Case {
+    const char* Text;
+    int Line;
+  };
+  const Case cases[] = {
+      {"jump 1 2\n", 1},
+      {"wait 10\nwait\n", 2},
+      {"wait 10 20\n", 1},
+      {"wait -5\n", 1},
+      {"wait 1.5\n", 1},
+      {"wait ten\n", 1},
+      {"move 1\n", 1},
+      {"\n\nmove 1 y\n", 3},
+      {"move 1 2 3\n", 1},
+      {"click 1\n", 1},
+      {"rclick a b\n", 1},
+      {"down middle\n", 1},
+      {"up\n", 1},
+      {"key\n", 1},
+      {"key f11\n", 1},
+      {"key ab\n", 1},
+      {"key a b\n", 1},
+      {"seed -1\n", 1},
+      {"seed 99999999999\n", 1},
+      {"shot\n", 1},
+      {"shot a.png b.png\n", 1},
+      {"type\n", 1},
+      {"type \n", 1},
+      {"type a\tb\n", 1},
+      {"# ok\nkey a\ntypo x\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    try {
+      ParseScript(c.Text);
+      ADD_FAILURE() << "accepted";
+    } catch (const platform::ScriptError& error) {
+      EXPECT_EQ(error.Line, c.Line);
+      EXPECT_EQ(std::string(error.what()).rfind("script line " + std::to_string(c.Line) + ": ", 0),
+                0u)
+          << error.what();
+    }
+  }
+}
+
+}  // namespace
