@@ -228,12 +228,16 @@ u64 EllipseLoop(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i64
     ++x;
     if (d >= 0) --y;
   }
+  i64 lastX = x;
   while (y >= 0) {
     pixels += Plot4<kCheck>(t, f, cx, cy, x, y, colour);
+    lastX = x;
     const i64 d = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - both;
     --y;
     if (d <= 0) ++x;
   }
+  // A very flat ellipse reaches the axis before its end: run along it to the tip.
+  for (x = lastX + 1; x <= rx; ++x) pixels += Plot4<kCheck>(t, f, cx, cy, x, 0, colour);
   return pixels;
 }
 

@@ -224,6 +224,7 @@ const ShapeCase ShapeCases[] = {
     {"circle", [](int dx, int dy) { Circle(120 - dx, 100 - dy, 70); }},
     {"large circle", [](int dx, int dy) { Circle(5000 - dx, 200 - dy, 4800); }},
     {"ellipse", [](int dx, int dy) { Ellipse(300 - dx, 90 - dy, 0, 360, 220, 40); }},
+    {"large ellipse", [](int dx, int dy) { Ellipse(300 - dx, 5000 - dy, 0, 360, 6000, 4900); }},
     {"fill poly",
      [](int dx, int dy) {
        PointType p[5];
@@ -381,6 +382,37 @@ TEST_F(GraphicsTest, HugeCirclesMatchTheMidpointCircle) {
   }
 }
 
+TEST_F(GraphicsTest, HugeEllipsesStayOnTheirOutlineWithoutGaps) {
+  const struct {
+    int X, Y, Rx, Ry;
+  } cases[] = {{320, 5240, 6000, 5000}, {-9000, 240, 9300, 200000}, {320, 240, 100000, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.X << "," << c.Y << " " << c.Rx << "x" << c.Ry);
+    Open(VORTEL_RUN_DIR);
+    SetColor(10);
+    Ellipse(c.X, c.Y, 0, 360, c.Rx, c.Ry);
+    ASSERT_GT(Count(10), 0);
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x) {
+        if (Px(x, y) == 0) continue;
+        // Within a pixel and a half of the true outline, measured along the short radius.
+        const double u = double(x - c.X) / c.Rx, v = double(y - c.Y) / c.Ry;
+        ASSERT_NEAR(std::sqrt(u * u + v * v) * std::min(c.Rx, c.Ry), std::min(c.Rx, c.Ry), 1.5)
+            << x << "," << y;
+        // 8-connected to the rest of the outline, unless at the screen's edge.
+        int neighbours = 0;
+        for (int ny = y - 1; ny <= y + 1; ++ny) {
+          for (int nx = x - 1; nx <= x + 1; ++nx) {
+            const bool onScreen = nx >= 0 && nx < ScreenWidth && ny >= 0 && ny < ScreenHeight;
+            neighbours += !onScreen || ((nx != x || ny != y) && Px(nx, ny) != 0);
+          }
+        }
+        ASSERT_GT(neighbours, 0) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(GraphicsTest, CircleOfRadiusZeroIsOnePixel) {
   SetColor(4);
   Circle(50, 60, 0);
@@ -398,7 +430,8 @@ TEST_F(GraphicsTest, OutlinesAreRoundClosedAndSymmetric) {
   } cases[] = {{"circle 14", 14, 14, true}, {"circle 5", 5, 5, true},
                {"circle 1", 1, 1, true},    {"ellipse 13x14", 13, 14, false},
                {"ellipse 1x14", 1, 14, false}, {"ellipse 7x15", 7, 15, false},
-               {"ellipse 40x3", 40, 3, false}, {"ellipse 14x14", 14, 14, false}};
+               {"ellipse 40x3", 40, 3, false}, {"ellipse 14x14", 14, 14, false},
+               {"ellipse 90x1", 90, 1, false}, {"ellipse 60x2", 60, 2, false}};
   constexpr int Cx = 100, Cy = 100;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -440,6 +473,20 @@ TEST_F(GraphicsTest, OutlinesAreRoundClosedAndSymmetric) {
       return n;
     }());
   }
+}
+
+TEST_F(GraphicsTest, EllipsesWithARadiusOfZeroAreLines) {
+  SetColor(3);
+  Ellipse(100, 100, 0, 360, 0, 9);
+  EXPECT_EQ(Count(3), 19);
+  EXPECT_EQ(SetOutside(100, 91, 100, 109), 0);
+  Open(VORTEL_RUN_DIR);
+  SetColor(3);
+  Ellipse(100, 100, 0, 360, 9, 0);
+  EXPECT_EQ(Count(3), 19);
+  EXPECT_EQ(SetOutside(91, 100, 109, 100), 0);
+  Ellipse(200, 100, 0, 360, 0, 0);
+  EXPECT_EQ(Px(200, 100), 3);
 }
 
 TEST_F(GraphicsTest, PartialEllipseDrawsOnlyItsArc) {
