@@ -42,11 +42,18 @@ void HeadlessBackend::ApplyDue(std::uint64_t nowUs) {
       case ScriptAction::ExtendedKey:
         PushExtendedKey(static_cast<std::uint8_t>(action.A));
         break;
-      case ScriptAction::Shot:
-        if (!WriteScreenshot(action.File)) {
+      case ScriptAction::Shot: {
+        // Runs inside the clock's advance, which drawing calls from destructors too.
+        bool written = false;
+        try {
+          written = WriteScreenshot(action.File);
+        } catch (...) {
+        }
+        if (!written) {
           std::fprintf(stderr, "vortel: screenshot '%s' not written\n", action.File.c_str());
         }
         break;
+      }
     }
   }
 }
