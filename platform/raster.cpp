@@ -44,8 +44,9 @@ inline bool BoxOutside(const ClipRect& c, i64 x1, i64 y1, i64 x2, i64 y2) {
 
 // Steps i = 0 .. n along the major axis; the minor coordinate at step i is
 // b0 + sb * floor((2 * i * m + n) / (2 * n)), which is Bresenham's choice with both end
-// points exact. Only the steps whose major coordinate lies in the clip are visited.
-template <bool kXor, bool kPatterned>
+// points exact. Only the steps whose major coordinate lies in the clip are visited, and
+// the minor coordinate is tested only when the line leaves the clip across it.
+template <bool kXor, bool kPatterned, bool kCheckMinor>
 u64 WalkLine(const Target& t, bool xMajor, i64 a0, i64 b0, i64 sa, i64 sb, i64 n, i64 m,
              i64 iLo, i64 iHi, i64 bLo, i64 bHi, const Pen& pen) {
   const i64 twoN = 2 * n;
@@ -63,30 +64,46 @@ u64 WalkLine(const Target& t, bool xMajor, i64 a0, i64 b0, i64 sa, i64 sb, i64 n
     q = static_cast<i64>(num / twoN);
     rem = static_cast<i64>(num % twoN);
   }
+  const i64 stepA = xMajor ? sa : sa * ScreenWidth;
+  const i64 stepB = xMajor ? sb * ScreenWidth : sb;
+  i64 b = b0 + sb * q;
+  const i64 a = a0 + sa * iLo;
+  // Offset of the current point in the frame; only used while the point is inside.
+  i64 at = xMajor ? b * ScreenWidth + a : a * ScreenWidth + b;
+  std::uint8_t* const pixels = t.Pixels;
   u64 visited = 0;
   for (i64 i = iLo; i <= iHi; ++i) {
-    const i64 b = b0 + sb * q;
-    if (b >= bLo && b <= bHi) {
+    if (!kCheckMinor || (b >= bLo && b <= bHi)) {
       ++visited;
       if (!kPatterned || ((pen.Pattern >> (15 - (i & 15))) & 1u)) {
-        const i64 a = a0 + sa * i;
-        std::uint8_t* p = xMajor ? At(t, a, b) : At(t, b, a);
         if (kXor) {
-          *p ^= pen.Colour;
+          pixels[at] ^= pen.Colour;
         } else {
-          *p = pen.Colour;
+          pixels[at] = pen.Colour;
         }
       }
     } else if ((sb > 0 && b > bHi) || (sb < 0 && b < bLo)) {
       break;  // moved past the clip for good
     }
+    at += stepA;
     rem += twoM;
     if (rem >= twoN) {
       rem -= twoN;
-      ++q;
+      b += sb;
+      at += stepB;
     }
   }
   return visited;
+}
+
+template <bool kXor, bool kPatterned>
+u64 WalkLine(bool checkMinor, const Target& t, bool xMajor, i64 a0, i64 b0, i64 sa, i64 sb,
+             i64 n, i64 m, i64 iLo, i64 iHi, i64 bLo, i64 bHi, const Pen& pen) {
+  return checkMinor
+             ? WalkLine<kXor, kPatterned, true>(t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo,
+                                                bHi, pen)
+             : WalkLine<kXor, kPatterned, false>(t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo,
+                                                 bHi, pen);
 }
 
 // ---- circles and ellipses ----
@@ -362,12 +379,19 @@ u64 DrawLine(const Target& t, i64 x1, i64 y1, i64 x2, i64 y2, const Pen& pen) {
     std::memset(At(t, from, b0), pen.Colour, static_cast<std::size_t>(iHi - iLo + 1));
     return static_cast<u64>(iHi - iLo + 1);
   }
+  // The minor coordinate runs monotonically from b0 to b0 + sb * m.
+  const i64 bEnd = b0 + sb * m;
+  const bool check = std::min(b0, bEnd) < bLo || std::max(b0, bEnd) > bHi;
   if (pen.Xor) {
-    return solid ? WalkLine<true, false>(t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo, bHi, pen)
-                 : WalkLine<true, true>(t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo, bHi, pen);
+    return solid ? WalkLine<true, false>(check, t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo,
+                                         bHi, pen)
+                 : WalkLine<true, true>(check, t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo,
+                                        bHi, pen);
   }
-  return solid ? WalkLine<false, false>(t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo, bHi, pen)
-               : WalkLine<false, true>(t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo, bHi, pen);
+  return solid ? WalkLine<false, false>(check, t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo,
+                                        bHi, pen)
+               : WalkLine<false, true>(check, t, xMajor, a0, b0, sa, sb, n, m, iLo, iHi, bLo,
+                                       bHi, pen);
 }
 
 u64 FillRect(const Target& t, i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t colour) {
