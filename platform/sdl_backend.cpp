@@ -38,7 +38,7 @@ constexpr std::int64_t MaxLagUs = 100000;
 // come back, so that a present does not catch the pointer away in the middle of a draw.
 constexpr std::int64_t MaxPointerWaitUs = 50000;
 // The sleep of one wait for a key.
-constexpr std::int64_t InputWaitUs = 1000;
+constexpr std::int64_t InputWaitUs = 2000;
 
 volatile std::sig_atomic_t pendingSignal = 0;
 

@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/runtime_error.h"
+#include "platform/speaker.h"
 #include "support/platform_reset.h"
 
 namespace {
@@ -98,7 +99,10 @@ class WindowBackendTest : public ::testing::Test {
 
   void SetUp() override {
     testsupport::ResetPlatform();
-    Open({});
+    WindowBackend::Options quiet;
+    quiet.Sound = false;
+    quiet.Signals = false;
+    Open(quiet);
   }
 
   void TearDown() override {
@@ -392,6 +396,7 @@ TEST_F(WindowBackendTest, QuitEventIsPickedUpByTheRunningProgram) {
 
 TEST_F(WindowBackendTest, SignalStopsWithItsExitCode) {
   WindowBackend::Options options;
+  options.Sound = false;
   options.Signals = true;
   Open(options);
   std::raise(SIGTERM);  // only noted by the handler
@@ -404,6 +409,18 @@ TEST_F(WindowBackendTest, SignalStopsWithItsExitCode) {
   }
 }
 
+TEST_F(WindowBackendTest, SpeakerPlaysThroughTheSoundDevice) {
+  WindowBackend::Options options;
+  options.Sound = true;
+  options.Signals = false;
+  Open(options);
+  ASSERT_TRUE(backend_->HasSound()) << "the dummy sound device is always there";
+  platform::Sound(1000);
+  platform::Delay(5);
+  platform::NoSound();
+  platform::Delay(50);  // the device takes the tone while the program goes on
+}
+
 class RunInWindowTest : public WindowBackendTest {
  protected:
   void SetUp() override { testsupport::ResetPlatform(); }
@@ -411,6 +428,7 @@ class RunInWindowTest : public WindowBackendTest {
 
 TEST_F(RunInWindowTest, ReturnsTheProgramsResultOrItsStopsCode) {
   EXPECT_EQ(platform::RunInWindow([] { return 7; }), 7);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(platform::RunInWindow([]() -> int {
               int driver = 0, mode = 0;
               platform::InitGraph(driver, mode, "");
@@ -418,6 +436,8 @@ TEST_F(RunInWindowTest, ReturnsTheProgramsResultOrItsStopsCode) {
                                           "vortel.dat");
             }),
             platform::IoError::DiskRead);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("runtime error 100"), std::string::npos) << report;
   EXPECT_FALSE(platform::GraphicsOpen());
   EXPECT_EQ(platform::RunInWindow([]() -> int { throw platform::ScriptEnded(); }), 0);
   EXPECT_EQ(dynamic_cast<WindowBackend*>(&platform::ActiveBackend()), nullptr);
