@@ -114,6 +114,7 @@ struct WindowBackend::Impl {
   void PresentWhenDue(std::int64_t wall);
   void Present(std::int64_t wall);
   void HandleEvents();
+  void ReleaseHeldButtons();
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
@@ -127,6 +128,10 @@ struct WindowBackend::Impl {
   bool closed = false;
   bool resync = true;  // the next pointer event places the pointer under the hand
   int buttons = 0;
+  // A click whose press and release come in one batch would never be seen down by a
+  // program that polls the driver: the release waits until the program has run.
+  int pressedInBatch = 0;
+  int heldReleases = 0;
 
   // The program clock's nowUs is due at wall time wallBase + (nowUs - modelBase).
   std::uint64_t modelBase = 0;
@@ -156,6 +161,8 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
     pendingSignal = 0;
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
+    // A second signal is not waited for: it ends the process the usual way.
+    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
@@ -215,8 +222,16 @@ void WindowBackend::Impl::Present(std::int64_t wall) {
 }
 
 void WindowBackend::Impl::HandleEvents() {
+  pressedInBatch = 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void WindowBackend::Impl::ReleaseHeldButtons() {
+  if (heldReleases == 0) return;
+  buttons &= ~heldReleases;
+  heldReleases = 0;
+  MouseSetButtons(buttons);
 }
 
 void WindowBackend::Impl::Handle(const SDL_Event& e) {
@@ -254,6 +269,10 @@ void WindowBackend::Impl::Handle(const SDL_Event& e) {
           resync = false;
         }
         buttons |= bit;
+        pressedInBatch |= bit;
+        heldReleases &= ~bit;
+      } else if ((pressedInBatch & bit) != 0) {
+        heldReleases |= bit;
       } else {
         buttons &= ~bit;
       }
@@ -283,6 +302,7 @@ void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Releases that happen elsewhere never reach the window.
       buttons = 0;
+      heldReleases = 0;
       MouseSetButtons(0);
       break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -323,8 +343,13 @@ void WindowBackend::GraphicsClosed() {
 
 void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
   Impl& m = *impl_;
+  m.ReleaseHeldButtons();  // the program has run since they were held
   std::int64_t wall = WallUs();
-  if (nowUs < m.modelBase) m.Rebase(nowUs, wall);  // the clock was started again
+  if (nowUs < m.modelBase) {
+    // The clock was started again: tones stamped on the old one would never come due.
+    if (m.speaker) m.speaker->Clear();
+    m.Rebase(nowUs, wall);
+  }
   m.Service(wall);
   if (m.Stopping()) return;  // no more waiting: let the program get to its end
 
@@ -352,13 +377,13 @@ void WindowBackend::WaitForInput() {
   WaitPoint();
   Impl& m = *impl_;
   SleepUs(InputWaitUs);
-  m.lastPump = WallUs();
-  m.HandleEvents();
   // Time passes while the program waits: the program clock keeps up with the wall clock.
   for (int i = 0; i < 64; ++i) {
     Pace(PaceKind::Poll);
-    if (KeyPressed() || m.Ahead(NowUs(), WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
+    if (m.Ahead(NowUs(), WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
   }
+  m.lastPump = WallUs();
+  m.HandleEvents();
 }
 
 void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
@@ -374,6 +399,7 @@ std::uint32_t WindowBackend::ClockSeed() {
 }
 
 void WindowBackend::HandleEvents() {
+  impl_->ReleaseHeldButtons();
   impl_->lastPump = WallUs();
   impl_->HandleEvents();
 }

@@ -22,6 +22,7 @@ class SdlSpeaker {
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
   void Change(std::uint64_t atUs, unsigned hz) { wave_.Change(atUs, hz); }
+  void Clear() { wave_.Clear(); }
   // The program clock reads wall + offset (both in microseconds).
   void SetClockOffset(std::int64_t modelMinusWallUs) { offsetUs_.store(modelMinusWallUs); }
 

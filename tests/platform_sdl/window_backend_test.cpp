@@ -248,6 +248,15 @@ TEST_F(WindowBackendTest, MouseEventsMoveTheDriversPointer) {
   backend_->HandleEvents();
   EXPECT_EQ(platform::MouseState().Buttons, 0);
 
+  // A quick click, pressed and released between two looks of the program, is seen down
+  // once before it is released.
+  PushButton(SDL_BUTTON_LEFT, true);
+  PushButton(SDL_BUTTON_LEFT, false);
+  backend_->HandleEvents();
+  EXPECT_EQ(platform::MouseState().Buttons, 1);
+  platform::Pace(platform::PaceKind::EventTurn);
+  EXPECT_EQ(platform::MouseState().Buttons, 0);
+
   // Leaving and coming back elsewhere: placed under the hand again.
   PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
   PushWindowEvent(SDL_WINDOWEVENT_ENTER);
