@@ -39,9 +39,13 @@ double FrameScaler::ToFrameY(double windowY) const {
   return (windowY - rect_.Y) * frameH_ / rect_.H;
 }
 
-double FrameScaler::ToWindowX(double frameX) const { return rect_.X + frameX * rect_.W / frameW_; }
+double FrameScaler::ToWindowX(double frameX) const {
+  return rect_.X + frameX * rect_.W / frameW_;
+}
 
-double FrameScaler::ToWindowY(double frameY) const { return rect_.Y + frameY * rect_.H / frameH_; }
+double FrameScaler::ToWindowY(double frameY) const {
+  return rect_.Y + frameY * rect_.H / frameH_;
+}
 
 FramePoint FrameScaler::ToFrame(int windowX, int windowY) const {
   // The window pixel's centre decides which frame pixel it shows.

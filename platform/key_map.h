@@ -9,9 +9,29 @@ namespace platform {
 
 enum class KeyId {
   None,
-  Enter, Escape, Tab, Backspace,
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Delete,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+  Enter,
+  Escape,
+  Tab,
+  Backspace,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Delete,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
 };
 
 struct KeyCodes {

@@ -20,7 +20,9 @@ double KeptFraction(double wanted, int got) {
   return got < pixel ? 1 - 1e-6 : 0.0;
 }
 
-constexpr double Largest(int size) { return size - 1e-9; }
+constexpr double Largest(int size) {
+  return size - 1e-9;
+}
 
 }  // namespace
 

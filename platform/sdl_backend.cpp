@@ -42,48 +42,85 @@ constexpr std::int64_t InputWaitUs = 2000;
 
 volatile std::sig_atomic_t pendingSignal = 0;
 
-extern "C" void OnStopSignal(int sig) { pendingSignal = sig; }
+extern "C" void OnStopSignal(int sig) {
+  pendingSignal = sig;
+}
 
 KeyId KeyFor(SDL_Keycode sym, Uint16 mod) {
   switch (sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyId::Enter;
-    case SDLK_ESCAPE: return KeyId::Escape;
-    case SDLK_TAB: return KeyId::Tab;
-    case SDLK_BACKSPACE: return KeyId::Backspace;
-    case SDLK_UP: return KeyId::Up;
-    case SDLK_DOWN: return KeyId::Down;
-    case SDLK_LEFT: return KeyId::Left;
-    case SDLK_RIGHT: return KeyId::Right;
-    case SDLK_HOME: return KeyId::Home;
-    case SDLK_END: return KeyId::End;
-    case SDLK_PAGEUP: return KeyId::PageUp;
-    case SDLK_PAGEDOWN: return KeyId::PageDown;
-    case SDLK_DELETE: return KeyId::Delete;
-    case SDLK_F1: return KeyId::F1;
-    case SDLK_F2: return KeyId::F2;
-    case SDLK_F3: return KeyId::F3;
-    case SDLK_F4: return KeyId::F4;
-    case SDLK_F5: return KeyId::F5;
-    case SDLK_F6: return KeyId::F6;
-    case SDLK_F7: return KeyId::F7;
-    case SDLK_F8: return KeyId::F8;
-    case SDLK_F9: return KeyId::F9;
-    case SDLK_F10: return KeyId::F10;
-    default: break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyId::Enter;
+    case SDLK_ESCAPE:
+      return KeyId::Escape;
+    case SDLK_TAB:
+      return KeyId::Tab;
+    case SDLK_BACKSPACE:
+      return KeyId::Backspace;
+    case SDLK_UP:
+      return KeyId::Up;
+    case SDLK_DOWN:
+      return KeyId::Down;
+    case SDLK_LEFT:
+      return KeyId::Left;
+    case SDLK_RIGHT:
+      return KeyId::Right;
+    case SDLK_HOME:
+      return KeyId::Home;
+    case SDLK_END:
+      return KeyId::End;
+    case SDLK_PAGEUP:
+      return KeyId::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyId::PageDown;
+    case SDLK_DELETE:
+      return KeyId::Delete;
+    case SDLK_F1:
+      return KeyId::F1;
+    case SDLK_F2:
+      return KeyId::F2;
+    case SDLK_F3:
+      return KeyId::F3;
+    case SDLK_F4:
+      return KeyId::F4;
+    case SDLK_F5:
+      return KeyId::F5;
+    case SDLK_F6:
+      return KeyId::F6;
+    case SDLK_F7:
+      return KeyId::F7;
+    case SDLK_F8:
+      return KeyId::F8;
+    case SDLK_F9:
+      return KeyId::F9;
+    case SDLK_F10:
+      return KeyId::F10;
+    default:
+      break;
   }
   // With Num Lock off the keypad is the cursor block; with it on the digits arrive as text.
   if ((mod & KMOD_NUM) == 0) {
     switch (sym) {
-      case SDLK_KP_8: return KeyId::Up;
-      case SDLK_KP_2: return KeyId::Down;
-      case SDLK_KP_4: return KeyId::Left;
-      case SDLK_KP_6: return KeyId::Right;
-      case SDLK_KP_7: return KeyId::Home;
-      case SDLK_KP_1: return KeyId::End;
-      case SDLK_KP_9: return KeyId::PageUp;
-      case SDLK_KP_3: return KeyId::PageDown;
-      case SDLK_KP_PERIOD: return KeyId::Delete;
-      default: break;
+      case SDLK_KP_8:
+        return KeyId::Up;
+      case SDLK_KP_2:
+        return KeyId::Down;
+      case SDLK_KP_4:
+        return KeyId::Left;
+      case SDLK_KP_6:
+        return KeyId::Right;
+      case SDLK_KP_7:
+        return KeyId::Home;
+      case SDLK_KP_1:
+        return KeyId::End;
+      case SDLK_KP_9:
+        return KeyId::PageUp;
+      case SDLK_KP_3:
+        return KeyId::PageDown;
+      case SDLK_KP_PERIOD:
+        return KeyId::Delete;
+      default:
+        break;
     }
   }
   return KeyId::None;
@@ -142,7 +179,8 @@ struct WindowBackend::Impl {
   std::int64_t pendingSince = -1;  // wall time a due present was first held back
 
   bool signalsInstalled = false;
-  struct sigaction oldInt {}, oldTerm {};
+  struct sigaction oldInt {
+  }, oldTerm{};
 };
 
 WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
@@ -334,7 +372,9 @@ WindowBackend::WindowBackend(const Options& options) : impl_(std::make_unique<Im
 
 WindowBackend::~WindowBackend() = default;
 
-void WindowBackend::GraphicsOpened() { impl_->screen->Invalidate(); }
+void WindowBackend::GraphicsOpened() {
+  impl_->screen->Invalidate();
+}
 
 void WindowBackend::GraphicsClosed() {
   impl_->screen->Invalidate();
@@ -408,12 +448,24 @@ void WindowBackend::PresentIfChanged() {
   if (impl_->screen->Changed()) impl_->Present(WallUs());
 }
 
-bool WindowBackend::Closing() const { return impl_->Stopping(); }
-std::uint32_t WindowBackend::WindowId() const { return impl_->screen->WindowId(); }
-std::uint64_t WindowBackend::Presents() const { return impl_->screen->Presents(); }
-std::uint64_t WindowBackend::Uploads() const { return impl_->screen->Uploads(); }
-bool WindowBackend::Fullscreen() const { return impl_->screen->Fullscreen(); }
-bool WindowBackend::HasSound() const { return impl_->speaker != nullptr; }
+bool WindowBackend::Closing() const {
+  return impl_->Stopping();
+}
+std::uint32_t WindowBackend::WindowId() const {
+  return impl_->screen->WindowId();
+}
+std::uint64_t WindowBackend::Presents() const {
+  return impl_->screen->Presents();
+}
+std::uint64_t WindowBackend::Uploads() const {
+  return impl_->screen->Uploads();
+}
+bool WindowBackend::Fullscreen() const {
+  return impl_->screen->Fullscreen();
+}
+bool WindowBackend::HasSound() const {
+  return impl_->speaker != nullptr;
+}
 
 std::vector<std::uint32_t> WindowBackend::ReadPixels(int& width, int& height) {
   return impl_->screen->ReadPixels(width, height);

@@ -21,9 +21,9 @@ int RunInWindow(const std::function<int()>& program);
 class WindowBackend : public Backend {
  public:
   struct Options {
-    int Scale = 0;             // window size in frame multiples; 0: the largest that fits
-    bool Sound = true;         // play the speaker (silent anyway without a sound device)
-    bool Signals = true;       // SIGINT and SIGTERM end the program at its next wait point
+    int Scale = 0;        // window size in frame multiples; 0: the largest that fits
+    bool Sound = true;    // play the speaker (silent anyway without a sound device)
+    bool Signals = true;  // SIGINT and SIGTERM end the program at its next wait point
   };
 
   // Starts SDL and opens the window; throws std::runtime_error with the reason when it

@@ -16,6 +16,7 @@ namespace {
 
 // The arrow, tip at the top left: '#' outline (black), 'o' fill (white), '.' clear.
 constexpr int ArrowW = 11, ArrowH = 18;
+// clang-format off
 constexpr const char* Arrow[ArrowH] = {
     "#..........",
     "##.........",
@@ -36,6 +37,7 @@ constexpr const char* Arrow[ArrowH] = {
     "......#o#..",
     ".......#...",
 };
+// clang-format on
 
 [[noreturn]] void Fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
@@ -100,7 +102,9 @@ SdlScreen::~SdlScreen() {
   }
 }
 
-std::uint32_t SdlScreen::WindowId() const { return SDL_GetWindowID(window_); }
+std::uint32_t SdlScreen::WindowId() const {
+  return SDL_GetWindowID(window_);
+}
 
 void SdlScreen::SizeChanged() {
   int outW = 0, outH = 0, winW = 0, winH = 0;
@@ -141,7 +145,9 @@ SdlScreen::Look SdlScreen::CurrentLook() const {
   return look;
 }
 
-bool SdlScreen::Changed() const { return invalid_ || !(CurrentLook() == shown_); }
+bool SdlScreen::Changed() const {
+  return invalid_ || !(CurrentLook() == shown_);
+}
 
 void SdlScreen::Upload() {
   void* pixels = nullptr;

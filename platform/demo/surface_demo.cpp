@@ -94,4 +94,6 @@ int Demo() {
 
 }  // namespace
 
-int main() { return RunInWindow(Demo); }
+int main() {
+  return RunInWindow(Demo);
+}

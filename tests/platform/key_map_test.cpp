@@ -29,12 +29,12 @@ TEST_F(KeyMapTest, EachKeyGivesItsCodes) {
     std::vector<int> Codes;
   };
   const Case cases[] = {
-      {KeyId::Enter, {13}},        {KeyId::Escape, {27}},      {KeyId::Tab, {9}},
-      {KeyId::Backspace, {8}},     {KeyId::Up, {0, 72}},       {KeyId::Down, {0, 80}},
-      {KeyId::Left, {0, 75}},      {KeyId::Right, {0, 77}},    {KeyId::Home, {0, 71}},
-      {KeyId::End, {0, 79}},       {KeyId::Delete, {0, 83}},   {KeyId::PageUp, {0, 73}},
-      {KeyId::PageDown, {0, 81}},  {KeyId::F1, {0, 59}},       {KeyId::F2, {0, 60}},
-      {KeyId::F5, {0, 63}},        {KeyId::F9, {0, 67}},       {KeyId::F10, {0, 68}},
+      {KeyId::Enter, {13}},       {KeyId::Escape, {27}},    {KeyId::Tab, {9}},
+      {KeyId::Backspace, {8}},    {KeyId::Up, {0, 72}},     {KeyId::Down, {0, 80}},
+      {KeyId::Left, {0, 75}},     {KeyId::Right, {0, 77}},  {KeyId::Home, {0, 71}},
+      {KeyId::End, {0, 79}},      {KeyId::Delete, {0, 83}}, {KeyId::PageUp, {0, 73}},
+      {KeyId::PageDown, {0, 81}}, {KeyId::F1, {0, 59}},     {KeyId::F2, {0, 60}},
+      {KeyId::F5, {0, 63}},       {KeyId::F9, {0, 67}},     {KeyId::F10, {0, 68}},
       {KeyId::None, {}},
   };
   for (const Case& c : cases) {

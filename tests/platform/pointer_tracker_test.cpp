@@ -37,12 +37,11 @@ TEST_F(PointerTrackerTest, MotionPastTheRangeAndBackHasNoDeadZone) {
     int X, Y;
   };
   const Step steps[] = {
-      {30, 0, 180, 55},   {40, 0, 200, 55},   // stops at the right end of the range
-      {300, 0, 200, 55},  {5, 20, 200, 60},   // the hand goes on; the pointer stays
-      {-1, 0, 199, 60},                       // back one pixel: follows at once
-      {-10, -1, 189, 59}, {-500, -500, 100, 50},
-      {1, 1, 101, 51},    {-0.5, 0, 100, 51}, {-40, 0, 100, 51}, {0.5, 0, 100, 51},
-      {0.5, 0, 101, 51},
+      {30, 0, 180, 55},   {40, 0, 200, 55},  // stops at the right end of the range
+      {300, 0, 200, 55},  {5, 20, 200, 60},  // the hand goes on; the pointer stays
+      {-1, 0, 199, 60},                      // back one pixel: follows at once
+      {-10, -1, 189, 59}, {-500, -500, 100, 50}, {1, 1, 101, 51},   {-0.5, 0, 100, 51},
+      {-40, 0, 100, 51},  {0.5, 0, 100, 51},     {0.5, 0, 101, 51},
   };
   int i = 0;
   for (const Step& s : steps) {
@@ -65,7 +64,7 @@ TEST_F(PointerTrackerTest, MotionIsScaledToFramePixels) {
     int X, Y;
   };
   // Two window pixels make one frame pixel; the halves add up.
-  const Step steps[] = {{1, 0, 320, 240},  {1, 1, 321, 240},    {-1, 1, 320, 241},
+  const Step steps[] = {{1, 0, 320, 240},   {1, 1, 321, 240},      {-1, 1, 320, 241},
                         {-2, -2, 319, 240}, {200, -100, 419, 190}, {-0.5, 0.5, 419, 190}};
   int i = 0;
   for (const Step& s : steps) {
@@ -83,8 +82,8 @@ TEST_F(PointerTrackerTest, PlacingOverABarPutsThePointerOnTheNearestEdge) {
   struct Case {
     int Wx, Wy, X, Y;
   };
-  const Case cases[] = {{500, 350, 320, 240}, {10, 350, 0, 240},   {990, 20, 639, 0},
-                        {500, 699, 320, 479}, {180, 110, 0, 0},    {819, 589, 639, 479}};
+  const Case cases[] = {{500, 350, 320, 240}, {10, 350, 0, 240}, {990, 20, 639, 0},
+                        {500, 699, 320, 479}, {180, 110, 0, 0},  {819, 589, 639, 479}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.Wx) + "," + std::to_string(c.Wy));
     tracker.Place(c.Wx, c.Wy);

@@ -27,7 +27,9 @@ std::vector<std::int16_t> RenderFromZero(SquareWave& wave, std::size_t count,
   return out;
 }
 
-std::size_t SampleAt(std::uint64_t us) { return static_cast<std::size_t>((us * Rate + 999999) / 1000000); }
+std::size_t SampleAt(std::uint64_t us) {
+  return static_cast<std::size_t>((us * Rate + 999999) / 1000000);
+}
 
 struct SoundRun {
   std::size_t First = 0, Last = 0;  // first and one past the last sounding sample
@@ -95,15 +97,16 @@ TEST_P(ToneTest, SoundsForItsLengthAtItsFrequency) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tones, ToneTest,
-    ::testing::Values(ToneCase{100, 10000, 1000},     // the dropped ball's click
-                      ToneCase{10000, 3000, 5000},    // a button's beep
-                      ToneCase{5500, 0, 20000}, ToneCase{11500, 7777, 20000},  // chirp ends
-                      ToneCase{440, 1000, 250000}, ToneCase{1000, 500, 10000}),
-    [](const ::testing::TestParamInfo<ToneCase>& info) {
-      return std::to_string(info.param.Hz) + "Hz_" + std::to_string(info.param.LengthUs) + "us";
-    });
+INSTANTIATE_TEST_SUITE_P(Tones, ToneTest,
+                         ::testing::Values(ToneCase{100, 10000, 1000},   // the dropped ball's click
+                                           ToneCase{10000, 3000, 5000},  // a button's beep
+                                           ToneCase{5500, 0, 20000},
+                                           ToneCase{11500, 7777, 20000},  // chirp ends
+                                           ToneCase{440, 1000, 250000}, ToneCase{1000, 500, 10000}),
+                         [](const ::testing::TestParamInfo<ToneCase>& info) {
+                           return std::to_string(info.param.Hz) + "Hz_" +
+                                  std::to_string(info.param.LengthUs) + "us";
+                         });
 
 TEST(SquareWaveTest, SilentWithoutTones) {
   SquareWave wave(Rate, Amp);

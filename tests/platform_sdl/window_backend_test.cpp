@@ -1,8 +1,6 @@
 // The window back-end with SDL's offscreen display: window events into the keyboard
 // buffer and the mouse driver, the picture with its pointer, presenting only changes,
 // and the ways the program ends.
-#include "platform/sdl_backend.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/runtime_error.h"
+#include "platform/sdl_backend.h"
 #include "platform/speaker.h"
 #include "support/platform_reset.h"
 
@@ -79,7 +78,9 @@ std::vector<int> DrainKeys() {
   return codes;
 }
 
-std::uint32_t Opaque(int colour) { return 0xFF000000u | platform::Palette[colour]; }
+std::uint32_t Opaque(int colour) {
+  return 0xFF000000u | platform::Palette[colour];
+}
 
 void FillScreen(int colour) {
   platform::SetFillStyle(platform::SolidFill, colour);
@@ -181,10 +182,12 @@ TEST_F(WindowBackendTest, TextArrivesInCodePage437) {
       {"a", {'a'}},
       {" ", {' '}},
       {"Z~", {'Z', '~'}},
-      {"\xC3\xA9", {130}},            // é
-      {"\xC3\x9C", {154}},            // Ü
-      {"\xE2\x82\xAC", {}},           // € has no code
-      {"\xC3\xB1" "x", {164, 'x'}},   // ñ then x
+      {"\xC3\xA9", {130}},   // é
+      {"\xC3\x9C", {154}},   // Ü
+      {"\xE2\x82\xAC", {}},  // € has no code
+      {"\xC3\xB1"
+       "x",
+       {164, 'x'}},  // ñ then x
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.Utf8)));
@@ -314,7 +317,7 @@ TEST_F(WindowBackendTest, PointerFollowsTheFrameIntoALetterboxedWindow) {
   ASSERT_EQ(w, 1000);
   ASSERT_EQ(h, 700);
   EXPECT_EQ(PixelAt(179, 350), 0xFF000000u);  // the bar
-  EXPECT_EQ(PixelAt(180, 110), Opaque(2));   // the frame's corner
+  EXPECT_EQ(PixelAt(180, 110), Opaque(2));    // the frame's corner
   EXPECT_EQ(PixelAt(180 + 321, 110 + 242), 0xFFFFFFFFu);
 
   // A hand over the left bar puts the pointer on the frame's left edge, drawn there.
