@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,9 +69,10 @@ TEST_F(ScoresTest, MissingFileIsCreatedWithTheDefaultTable) {
   EXPECT_EQ(Decode(bytes), Defaults());
   // Length byte, the name, zeros behind it, score 10 little-endian.
   const Bytes first(bytes.begin(), bytes.begin() + 15);
-  Bytes expected{10};
-  expected.insert(expected.end(), DefaultScoreName.begin(), DefaultScoreName.end());
-  expected.insert(expected.end(), {0, 0, 10, 0});
+  Bytes expected(15, 0);
+  expected[0] = 10;
+  std::copy(DefaultScoreName.begin(), DefaultScoreName.end(), expected.begin() + 1);
+  expected[13] = 10;
   EXPECT_EQ(first, expected);
 
   LeaderName = "old";
