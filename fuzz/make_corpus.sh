@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/: a few valid
-# files and the edges around them. Run from anywhere; it replaces the seeds it writes.
+# Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/: a few valid files
+# and the edges around them; given the build's run directory, also the game's own data
+# files. Usage: fuzz/make_corpus.sh [build/run]     (replaces the seeds it writes)
 set -euo pipefail
+run=""
+[ $# -gt 0 ] && run="$(cd "$1" && pwd)"
 cd "$(dirname "$0")/corpus"
 mkdir -p picture_fuzz hint_fuzz score_fuzz script_fuzz
 
@@ -72,3 +75,23 @@ SCRIPT
 printf 'seed 4294967295\nwait 18446744073709551\nmove -5 99999\n' >script_fuzz/limits.txt
 printf 'move 1\n' >script_fuzz/missing-argument.txt
 printf 'click 1 2 # comment\r\nkey F1\r\ntype  two blanks\r\n' >script_fuzz/crlf.txt
+
+# --- intro_stroke_fuzz: vortel.dat, pairs of little-endian 16-bit x, y ---
+mkdir -p intro_stroke_fuzz
+word() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
+{ word 200; word 150; } >intro_stroke_fuzz/one-stroke.dat
+{ for i in $(seq 0 19); do word $((120 + i * 10)); word $((120 + i * 5)); done; } \
+  >intro_stroke_fuzz/twenty-strokes.dat
+{ word -32768; word 32767; word 5; word -3; word 645; word 479; } >intro_stroke_fuzz/edges.dat
+{ word 200; word 150; word 210; } >intro_stroke_fuzz/odd-values.dat
+{ word 200; word 150; printf '\x01'; } >intro_stroke_fuzz/odd-byte.dat
+: >intro_stroke_fuzz/empty.dat
+
+# --- the game's own data files, when a run directory is given: fuzz/make_corpus.sh build/run
+if [ -n "$run" ]; then
+  for f in "$run"/*.put; do cp "$f" picture_fuzz/game-"$(basename "$f")"; done
+  cp "$run"/vortel.dat intro_stroke_fuzz/game-vortel.dat
+  for key in exit new sound table about quit noquit nonew inn closewin; do
+    { echo "$key"; cat "$run"/vortel.hlp; } >hint_fuzz/game-$key.txt
+  done
+fi
