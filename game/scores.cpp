@@ -27,13 +27,23 @@ ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record) {
 }
 
 void CreateScoreFile() {
+  using platform::IoCheck;
   platform::RecordFile file;
-  if (file.Open(ScoreFileName, ScoreRecordSize, platform::IoCheck::Off) != 0) {
-    const ScoreRecordBytes entry = EncodeScoreRecord({std::string(DefaultScoreName), DefaultScore});
-    file.Create(ScoreFileName, ScoreRecordSize, platform::IoCheck::Off);
-    for (int i = 0; i < ScoreTableEntries; ++i) file.Write(entry.data(), platform::IoCheck::Off);
+  if (file.Open(ScoreFileName, ScoreRecordSize, IoCheck::Off) == 0) {
+    file.Close(IoCheck::Off);
+    return;
   }
-  file.Close(platform::IoCheck::Off);
+  // Written beside the score file and renamed over it: a failure leaves a whole default
+  // table or none (written again at the next start), never a short file that would stop
+  // every later start.
+  const std::string temporary = ScoreFileName + ".tmp";
+  const ScoreRecordBytes entry = EncodeScoreRecord({std::string(DefaultScoreName), DefaultScore});
+  int result = file.Create(temporary, ScoreRecordSize, IoCheck::Off);
+  for (int i = 0; i < ScoreTableEntries && result == 0; ++i)
+    result = file.Write(entry.data(), IoCheck::Off);
+  if (file.IsOpen() && file.Close(IoCheck::Off) != 0 && result == 0) result = -1;
+  if (result == 0) result = platform::RenameFile(temporary, ScoreFileName, IoCheck::Off);
+  if (result != 0) platform::RemoveFile(temporary);
 }
 
 ScoreTable ReadScoreRecords() {

@@ -29,7 +29,8 @@ using ScoreRecordBytes = std::array<std::uint8_t, ScoreRecordSize>;
 ScoreRecord DecodeScoreRecord(const ScoreRecordBytes& bytes);
 ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record);
 
-// Writes a default table when ScoreFileName cannot be opened; reports nothing.
+// Writes a default table when ScoreFileName cannot be opened; reports nothing. A failed
+// write leaves no file rather than a short one.
 void CreateScoreFile();
 // The first ten records of ScoreFileName in file order; a missing or short file stops the
 // program with the runtime error report.

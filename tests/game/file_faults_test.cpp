@@ -1,0 +1,196 @@
+// Disk faults around the score file: whichever open, read, write, close or rename fails,
+// the table on disk is the old one byte for byte or the complete new one, a failure is
+// reported with the file's name, and no temporary file stays in the directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/scores.h"
+#include "game/state.h"
+#include "game_fixture.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+
+namespace {
+
+using platform::testing::FileOp;
+using Bytes = std::vector<std::uint8_t>;
+
+const char* OpName(FileOp op) {
+  switch (op) {
+    case FileOp::Open:
+      return "open";
+    case FileOp::Read:
+      return "read";
+    case FileOp::Write:
+      return "write";
+    case FileOp::Close:
+      return "close";
+    case FileOp::Rename:
+      return "rename";
+  }
+  return "?";
+}
+
+constexpr FileOp AllOps[] = {FileOp::Open, FileOp::Read, FileOp::Write, FileOp::Close,
+                             FileOp::Rename};
+// Further than any of the operations goes: the counts run into the successful calls.
+constexpr int MaxNth = 25;
+
+class FileFaultsTest : public gametest::GameTest {
+ protected:
+  void TearDown() override {
+    platform::testing::ClearFaults();
+    GameTest::TearDown();
+  }
+
+  static Bytes FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void WriteBytes(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  static Bytes Encode(const ScoreTable& table) {
+    Bytes bytes;
+    for (const ScoreRecord& record : table) {
+      const ScoreRecordBytes encoded = EncodeScoreRecord(record);
+      bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    }
+    return bytes;
+  }
+  static ScoreTable Table(std::initializer_list<int> scores) {
+    ScoreTable table;
+    char name = 'A';
+    std::size_t i = 0;
+    for (int score : scores) table[i++] = {std::string(3, name++), static_cast<std::int16_t>(score)};
+    return table;
+  }
+  // Nothing in the directory but the score file itself.
+  static std::vector<std::string> OtherFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      if (entry.path().filename() != "vortel.res") names.push_back(entry.path().filename());
+    return names;
+  }
+  static void ExpectReportNamesTheScoreFile(const platform::RuntimeFailure& failure) {
+    const std::string report = failure.what();
+    EXPECT_EQ(report.rfind("vortel: runtime error " + std::to_string(failure.Code) + ": ", 0), 0u)
+        << report;
+    EXPECT_NE(report.find("'vortel.res"), std::string::npos) << report;
+    EXPECT_EQ(report.find('\n'), std::string::npos) << report;
+  }
+};
+
+TEST_F(FileFaultsTest, InsertScoreKeepsTheOldTableOrWritesTheWholeNewOne) {
+  Bytes old = Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}));
+  old[15 + 6] = 'q';  // a meaningless byte behind a name survives a failure too
+  const Bytes expected = Encode({{{"AAA", 90}, {"BBB", 80}, {"Eve", 75}, {"CCC", 70}, {"DDD", 60},
+                                  {"EEE", 50}, {"FFF", 40}, {"GGG", 30}, {"HHH", 20}, {"III", 10}}});
+
+  for (FileOp op : AllOps) {
+    int failures = 0;
+    bool succeeded = false;
+    for (int nth = 1; nth <= MaxNth; ++nth) {
+      SCOPED_TRACE(std::string(OpName(op)) + " number " + std::to_string(nth) + " fails");
+      WriteBytes("vortel.res", old);
+      platform::testing::ClearFaults();
+      platform::testing::FailNth(op, nth);
+      Score = 75;
+      PlayerName = "Eve";
+      try {
+        InsertScore();
+        succeeded = true;
+        EXPECT_EQ(FileBytes("vortel.res"), expected);
+      } catch (const platform::RuntimeFailure& failure) {
+        ++failures;
+        // The operations are counted from the first: once one count passes them all,
+        // every later count does too.
+        EXPECT_FALSE(succeeded) << "fails after a smaller count succeeded";
+        EXPECT_NE(failure.Code, 0);
+        ExpectReportNamesTheScoreFile(failure);
+        EXPECT_EQ(FileBytes("vortel.res"), old);
+      }
+      platform::testing::ClearFaults();
+      EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
+    }
+    EXPECT_GT(failures, 0) << OpName(op) << " is never used by a rewrite";
+    EXPECT_TRUE(succeeded) << OpName(op) << " still fails at number " << MaxNth;
+  }
+}
+
+TEST_F(FileFaultsTest, ReadScoreTableFailureChangesNothing) {
+  const Bytes old = Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}));
+  for (FileOp op : {FileOp::Open, FileOp::Read, FileOp::Close}) {
+    for (int nth : {1, 5, 10}) {
+      if (op != FileOp::Read && nth > 1) continue;
+      SCOPED_TRACE(std::string(OpName(op)) + " number " + std::to_string(nth) + " fails");
+      WriteBytes("vortel.res", old);
+      LeaderName = "before";
+      LeaderScore = 1;
+      LowestScore = 1;
+      platform::testing::FailNth(op, nth);
+      try {
+        ReadScoreTable();
+        ADD_FAILURE() << "no runtime error";
+      } catch (const platform::RuntimeFailure& failure) {
+        ExpectReportNamesTheScoreFile(failure);
+      }
+      platform::testing::ClearFaults();
+      // No partial table is used.
+      EXPECT_EQ(LeaderName, "before");
+      EXPECT_EQ(LeaderScore, 1);
+      EXPECT_EQ(LowestScore, 1);
+      EXPECT_EQ(FileBytes("vortel.res"), old);
+    }
+  }
+}
+
+// A fault while the default table is written is not reported, but what it leaves must
+// not keep the game from starting: either a whole default table, or no file, so that the
+// next start writes one again.
+TEST_F(FileFaultsTest, DefaultTableIsWholeOrAbsentAfterAFault) {
+  const Bytes defaults = [] {
+    ScoreTable table;
+    table.fill({std::string(DefaultScoreName), DefaultScore});
+    return Encode(table);
+  }();
+  for (FileOp op : AllOps) {
+    for (int nth = 1; nth <= 12; ++nth) {
+      SCOPED_TRACE(std::string(OpName(op)) + " number " + std::to_string(nth) + " fails");
+      std::filesystem::remove("vortel.res");
+      platform::testing::FailNth(op, nth);
+      CreateScoreFile();
+      platform::testing::ClearFaults();
+      EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
+      if (std::filesystem::exists("vortel.res")) {
+        EXPECT_EQ(FileBytes("vortel.res"), defaults);
+      }
+      // The next start gets its table.
+      CreateScoreFile();
+      EXPECT_EQ(FileBytes("vortel.res"), defaults);
+      EXPECT_NO_THROW(ReadScoreTable());
+    }
+  }
+}
+
+TEST_F(FileFaultsTest, DefaultTableReplacesAFileThatCannotBeOpened) {
+  // A fault on the test open stands for an unreadable file: a fresh table replaces it.
+  WriteBytes("vortel.res", Bytes(150, 0xEE));
+  platform::testing::FailNth(FileOp::Open, 1);
+  CreateScoreFile();
+  platform::testing::ClearFaults();
+  ReadScoreTable();
+  EXPECT_EQ(LeaderName, DefaultScoreName);
+  EXPECT_EQ(LeaderScore, DefaultScore);
+  EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
+}
+
+}  // namespace
