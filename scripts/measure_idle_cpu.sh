@@ -7,12 +7,15 @@
 #   PROGRAM   defaults to build/vortel, or build/vortel-surface-demo while there is no game
 #   --key     an xdotool key name (e.g. space) pressed after start-up, to get past the intro
 #   --shot    a screenshot of the display, taken at the end of the measurement
-# Environment: BUILD_DIR (default build), DISPLAY_NUMBER (default 99), SETTLE_SECONDS (3).
+# Environment: BUILD_DIR (default build), DISPLAY_NUMBER (default 99), SETTLE_SECONDS (3:
+# the wait after start-up), KEY_SETTLE_SECONDS (8: the wait after the key, while the intro
+# ends and the first balls drop).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
 display=":${DISPLAY_NUMBER:-99}"
 settle=${SETTLE_SECONDS:-3}
+key_settle=${KEY_SETTLE_SECONDS:-8}
 seconds=10
 key=""
 shot=""
@@ -58,7 +61,7 @@ sleep "$settle"
 if [ -n "$key" ]; then
   if command -v xdotool >/dev/null; then
     DISPLAY=$display xdotool key "$key"
-    sleep "$settle"
+    sleep "$key_settle"
   else
     echo "xdotool is not installed: no key pressed" >&2
   fi
@@ -67,10 +70,17 @@ kill -0 "$program_pid" 2>/dev/null || { echo "the program ended early" >&2; exit
 
 # utime + stime in clock ticks; the fields after the command name, which may hold spaces.
 cpu_ticks() { sed 's/^.*) //' "/proc/$program_pid/stat" | awk '{print $12 + $13}'; }
+# The scheduler's run time of all threads in nanoseconds: exact where ticks only sample.
+run_ns() { cat /proc/"$program_pid"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 hz=$(getconf CLK_TCK)
-t0=$(date +%s.%N); c0=$(cpu_ticks)
+t0=$(date +%s.%N); c0=$(cpu_ticks); r0=$(run_ns)
 sleep "$seconds"
-t1=$(date +%s.%N); c1=$(cpu_ticks)
+t1=$(date +%s.%N); c1=$(cpu_ticks); r1=$(run_ns)
 [ -n "$shot" ] && DISPLAY=$display import -window root "$shot"
-awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v p="$(basename "$program")" \
-  'BEGIN { printf "%s idle CPU: %.1f%% of one core over %.1f s\n", p, 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
+awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v r0="$r0" -v r1="$r1" -v t0="$t0" -v t1="$t1" \
+  -v p="$(basename "$program")" 'BEGIN {
+    printf "%s idle CPU: %.1f%% of one core over %.1f s (utime+stime)\n", p,
+      100 * (c1 - c0) / hz / (t1 - t0), t1 - t0
+    if (r1 > r0) printf "%s idle CPU: %.2f%% of one core (scheduler run time)\n", p,
+      100 * (r1 - r0) / 1e9 / (t1 - t0)
+  }'
