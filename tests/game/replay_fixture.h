@@ -67,9 +67,11 @@ class HookedBackend : public platform::HeadlessBackend {
 
 class ReplayTest : public ::testing::Test {
  protected:
-  // Centre of board cell (column, row) on the screen.
-  static int CellX(int column) { return CellCentreX(column); }
-  static int CellY(int row) { return CellCentreY(row); }
+  // Centre of board cell (column, row) on the 640 x 480 screen: the board starts at
+  // (150, 80) and its 39-pixel cells repeat every 42 pixels. Fixed numbers, since scripts
+  // are written before the game has set its geometry.
+  static constexpr int CellX(int column) { return 150 + 42 * (column - 1) + 1 + 19; }
+  static constexpr int CellY(int row) { return 80 + 42 * (row - 1) + 1 + 19; }
 
   // A spot where no view lies (the play area right of the board, below the legend): a
   // pointer resting here never starts a hint.
