@@ -21,7 +21,7 @@ class MovesTest : public ReplayTest {
   void Arrange(const Rows& rows) {
     At("arrange", [rows] { ArrangeBoard(rows); });
   }
-  static std::string Arranged() { return Prologue() + "shot @arrange\nwait 100\n"; }
+  static std::string Arranged() { return Prologue() + ArrangeHere(); }
 
   static Frame BoardArea() {
     Frame area;

@@ -80,6 +80,9 @@ class ReplayTest : public ::testing::Test {
   // Start-up: past the intro (a key ends its wait) to the main screen with its first
   // three balls, the pointer out of the way.
   static std::string Prologue() { return "move 600 300\nkey enter\nwait 9000\n"; }
+  // The moment for the hook "arrange", and time enough for it to redraw the whole board
+  // (drawing takes time on the program clock).
+  static std::string ArrangeHere() { return "shot @arrange\nwait 500\n"; }
 
   // A drag of the ball at (column, row) to the centre of cell (toColumn, toRow).
   static std::string Drag(int column, int row, int toColumn, int toRow) {
