@@ -2,6 +2,8 @@
 // and kept as a log of tones.
 #include "platform/speaker.h"
 
+#include <deque>
+
 #include "platform/backend.h"
 #include "platform/clock.h"
 
@@ -10,7 +12,7 @@ namespace platform {
 namespace {
 
 struct Speaker {
-  std::vector<Tone> Ended;
+  std::deque<Tone> Ended;  // the most recent ToneLogLimit tones
   bool Sounding = false;
   std::uint64_t StartUs = 0;
   unsigned Hz = 0;
@@ -26,6 +28,8 @@ void EndTone(Speaker& speaker, std::uint64_t now) {
   // The clock may have been reset under a sounding tone; such a tone counts as empty.
   const std::uint64_t length = now > speaker.StartUs ? now - speaker.StartUs : 0;
   speaker.Ended.push_back({speaker.StartUs, length, speaker.Hz});
+  // A long session must not grow the log without end: only the latest tones are kept.
+  if (speaker.Ended.size() > ToneLogLimit) speaker.Ended.pop_front();
   speaker.Sounding = false;
 }
 
@@ -55,7 +59,7 @@ void NoSound() {
 
 std::vector<Tone> ToneLog() {
   const Speaker& speaker = TheSpeaker();
-  std::vector<Tone> tones = speaker.Ended;
+  std::vector<Tone> tones(speaker.Ended.begin(), speaker.Ended.end());
   if (speaker.Sounding) {
     const std::uint64_t now = NowUs();
     tones.push_back(

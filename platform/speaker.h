@@ -2,6 +2,7 @@
 // Each change is stamped with the clock and handed to the back-end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +17,9 @@ struct Tone {
   unsigned Hz;
 };
 
-// Every tone since the last clear, ended tones and (with length up to now) a sounding one.
+// The tones since the last clear (at most the latest ToneLogLimit ended ones) and, with
+// its length up to now, a sounding one.
+constexpr std::size_t ToneLogLimit = 4096;
 std::vector<Tone> ToneLog();
 void ClearToneLog();
 

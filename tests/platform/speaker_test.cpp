@@ -65,3 +65,21 @@ TEST_F(SpeakerTest, TonesAreLoggedWithTheirLengths) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpeakerLogTest, KeepsOnlyTheLatestTones) {
+  testsupport::ResetPlatform();
+  const unsigned total = static_cast<unsigned>(platform::ToneLogLimit) + 10;
+  for (unsigned i = 1; i <= total; ++i) {
+    platform::Sound(i);
+    platform::NoSound();
+  }
+  const std::vector<platform::Tone> log = platform::ToneLog();
+  ASSERT_EQ(log.size(), platform::ToneLogLimit);
+  EXPECT_EQ(log.front().Hz, 11u);
+  EXPECT_EQ(log.back().Hz, total);
+  testsupport::ResetPlatform();
+}
+
+}  // namespace
