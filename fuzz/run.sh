@@ -6,9 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
 build=build-fuzz
+mkdir -p "$build"
+# Several runs may start side by side (one target each): they build one after another.
+exec 9>"$build/.build-lock"
+flock 9
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTEL_FUZZ=ON \
   -DVORTEL_SDL=OFF -DVORTEL_TESTS=OFF -DVORTEL_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
+flock -u 9
 
 shopt -s nullglob
 targets=("$@")
