@@ -24,8 +24,8 @@ constexpr int QuestionW = 320, QuestionH = 100;
 
 std::unique_ptr<Window> MakeWindow(int w, int h, const std::string& title, int titleColour,
                                    int barColour, int font, int charSize, int titleDY) {
-  return std::make_unique<Window>(CenterX(w), CenterY(h), w, h, title, titleColour, barColour,
-                                  font, charSize, titleDY, true);
+  return std::make_unique<Window>(CenterX(w), CenterY(h), w, h, title, titleColour, barColour, font,
+                                  charSize, titleDY, true);
 }
 
 std::unique_ptr<Window> MakeQuestionWindow(const std::string& title) {
@@ -40,9 +40,9 @@ void InsertLabel(Window& window, int x, int y, std::string_view text, int colour
 
 void InsertButton(Window& window, int x, int w, const char* picture, const char* caption,
                   const char* hintKey) {
-  InsertNew(window, std::make_unique<ImageButton>(x, 65, w, 20, picture, caption, EvEndModal,
-                                                  platform::DefaultFont, 0, 1, true, true,
-                                                  hintKey));
+  InsertNew(window,
+            std::make_unique<ImageButton>(x, 65, w, 20, picture, caption, EvEndModal,
+                                          platform::DefaultFont, 0, 1, true, true, hintKey));
 }
 
 void InsertWarningSign(Window& window) {

@@ -85,9 +85,9 @@ void BuildMainScreen(Application& app) {
   LegendTop = static_cast<std::int16_t>(BoardTop + 10);
   for (int row = 1; row <= BoardCells; ++row) {
     for (int column = 1; column <= BoardCells; ++column) {
-      InsertNew(app, std::make_unique<Button>(CellLeft(column), CellTop(row), CellSize, CellSize,
-                                              "", CellCommand(column, row), 0, 0, 0, false, false,
-                                              ""));
+      InsertNew(app,
+                std::make_unique<Button>(CellLeft(column), CellTop(row), CellSize, CellSize, "",
+                                         CellCommand(column, row), 0, 0, 0, false, false, ""));
       Board[column][row] = EmptyCell;
     }
   }

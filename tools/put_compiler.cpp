@@ -44,8 +44,9 @@ bool ReadRows(const std::string& input, std::vector<std::vector<std::uint8_t>>& 
       row.push_back(static_cast<std::uint8_t>(value));
     }
     if (!rows.empty() && row.size() != rows.front().size()) {
-      return Fail(input, line, "row is " + std::to_string(row.size()) + " pixels, expected " +
-                                   std::to_string(rows.front().size()));
+      return Fail(input, line,
+                  "row is " + std::to_string(row.size()) + " pixels, expected " +
+                      std::to_string(rows.front().size()));
     }
     if (row.size() > MaxSide) return Fail(input, line, "wider than 256 pixels");
     rows.push_back(std::move(row));

@@ -153,8 +153,9 @@ TEST_F(DialogsTest, ToolButtonHints) {
       EXPECT_GT(CountColour(c.popupX, c.popupY, c.popupX + 250, c.popupY + 40, 0), 50);
     });
     At("after", [&] { after = CurrentFrame(); });
-    Run(Prologue() + "shot @before\n" + c.ask + "shot @shown\nmove 600 300\nwait 300\n"
-                     "shot @after\nwait 100\n");
+    Run(Prologue() + "shot @before\n" + c.ask +
+        "shot @shown\nmove 600 300\nwait 300\n"
+        "shot @after\nwait 100\n");
     EXPECT_EQ(Differences(before, after), 0);
   }
 }
@@ -162,8 +163,8 @@ TEST_F(DialogsTest, ToolButtonHints) {
 TEST_F(DialogsTest, ConfirmedNewGameClearsTheBoardAndDropsThree) {
   At("arrange", [] { ArrangeBoard({"89ab", "cdef", "", "", "", "", "", "....8888"}); });
   At("open", [] { EXPECT_EQ(Pixel(159 + 160, 189 + 3), 4); });
-  const auto result = Run(Prologue() + ArrangeHere() + NewButton + "shot @open\n" +
-                          Key("enter") + "wait 500\n");
+  const auto result =
+      Run(Prologue() + ArrangeHere() + NewButton + "shot @open\n" + Key("enter") + "wait 500\n");
   EXPECT_EQ(result.How, platform::ScriptedRunResult::ScriptEnd);
   EXPECT_EQ(BallCount(), 3);
   EXPECT_EQ(Score, 3);

@@ -38,19 +38,39 @@ class GameOverTest : public ReplayTest {
   // After start-up: the almost full board and the score, and the next turn a drop turn,
   // whose first ball fills the board.
   void ArrangeGameOver(int score) {
-    At("arrange", [score] {
+    At("arrange", [this, score] {
       ArrangeBoard(AlmostFullBoard());
       Score = static_cast<std::int16_t>(score);
       FirstTurnPending = true;
+      arranged_ = CurrentFrame();
     });
   }
+  // Pixels changed since the board was arranged, apart from the info bar and the cell
+  // (8, 8) that the last ball filled.
+  int ChangedElsewhere() const {
+    const Frame now = CurrentFrame();
+    int count = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const bool infoBar = y >= 30 && y <= 60,
+                   lastCell = x >= 444 && x <= 483 && y >= 374 && y <= 413;
+        const std::size_t i = static_cast<std::size_t>(y * 640 + x);
+        if (!infoBar && !lastCell && i < arranged_.size()) count += now[i] != arranged_[i];
+      }
+    }
+    return count;
+  }
+
+  Frame arranged_;
   static std::string ClickNameField() { return "click 270 230\nwait 100\n"; }
   // A table from 100 ("Hundred") down to 10 ("Ten").
   static void WriteTable() {
     std::ofstream file("vortel.res", std::ios::binary | std::ios::trunc);
     for (int i = 0; i < ScoreTableEntries; ++i) {
-      const ScoreRecordBytes bytes = EncodeScoreRecord(
-          {i == 0 ? "Hundred" : i == 9 ? "Ten" : "Player", static_cast<std::int16_t>(100 - 10 * i)});
+      const ScoreRecordBytes bytes = EncodeScoreRecord({i == 0   ? "Hundred"
+                                                        : i == 9 ? "Ten"
+                                                                 : "Player",
+                                                        static_cast<std::int16_t>(100 - 10 * i)});
       file.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
   }
@@ -75,7 +95,7 @@ TEST_F(GameOverTest, GoodScoreEntersTheTypedName) {
     ArrangeGameOver(50);
     At("entry", [] {
       EXPECT_TRUE(BoardFull);
-      EXPECT_EQ(Pixel(319, 192), 4);  // the name entry's title bar
+      EXPECT_EQ(Pixel(319, 192), 4);   // the name entry's title bar
       EXPECT_EQ(Pixel(260, 230), 15);  // the white name field
     });
     At("question", [] {
@@ -95,11 +115,14 @@ TEST_F(GameOverTest, GoodScoreEntersTheTypedName) {
     const ScoreTable table = ReadScoreRecords();
     EXPECT_EQ(table[0].Name, c.stored);
     EXPECT_EQ(table[0].Score, 51);
-    for (int i = 1; i < ScoreTableEntries; ++i) EXPECT_EQ(table[static_cast<std::size_t>(i)].Score, 10);
+    for (int i = 1; i < ScoreTableEntries; ++i)
+      EXPECT_EQ(table[static_cast<std::size_t>(i)].Score, 10);
     EXPECT_EQ(LeaderScore, 51);
     EXPECT_EQ(LowestScore, 10);
-    // The question was refused: the full board stays.
+    // The question was refused: the full board stays, and both dialogs have put back
+    // what they covered.
     EXPECT_EQ(BallCount(), 64);
+    EXPECT_EQ(ChangedElsewhere(), 0);
 
     // The leader line, now in black, names the new leader.
     EXPECT_EQ(LeaderLineText(), "Lider: " + c.stored + "  (51 scores)");
@@ -126,8 +149,8 @@ TEST_F(GameOverTest, PoorScoreWaitsForANewGame) {
     });
     At("waiting", [&] { EXPECT_EQ(Differences(over, CurrentFrame()), 0); });
     const std::string newGame = "click 60 15\nmove 600 300\nwait 600\nkey enter\nwait 600\n";
-    const auto result = Run(Prologue() + ArrangeHere() + "shot @over\nwait 3000\nshot @waiting\n" +
-                            newGame);
+    const auto result =
+        Run(Prologue() + ArrangeHere() + "shot @over\nwait 3000\nshot @waiting\n" + newGame);
     EXPECT_EQ(result.How, platform::ScriptedRunResult::ScriptEnd);
     EXPECT_EQ(BallCount(), 2);
     EXPECT_EQ(Score, 2);

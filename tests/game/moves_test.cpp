@@ -45,7 +45,8 @@ TEST_F(MovesTest, ClickOnAnEmptyCellDoesNothing) {
 }
 
 TEST_F(MovesTest, MoveToAnyNeighbourTakesATurnOfThreeBalls) {
-  const int neighbours[][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  const int neighbours[][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                               {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
   for (const auto& d : neighbours) {
     SCOPED_TRACE(testing::Message() << "to " << d[0] << "," << d[1]);
     Arrange({"", "", "", "...c"});
@@ -103,9 +104,11 @@ TEST_F(MovesTest, LongMovesRecolourTheBallsPassed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Arrange(c.board);
-    const int mover = std::stoi(std::string(1, c.board[static_cast<std::size_t>(c.row - 1)]
-                                                   [static_cast<std::size_t>(c.column - 1)]),
-                                nullptr, 16);
+    const int mover = std::stoi(
+        std::string(
+            1,
+            c.board[static_cast<std::size_t>(c.row - 1)][static_cast<std::size_t>(c.column - 1)]),
+        nullptr, 16);
     Run(Arranged() + Drag(c.column, c.row, c.toColumn, c.toRow));
     EXPECT_EQ(Board[c.toColumn][c.toRow], mover);
     for (const auto& p : c.passed) EXPECT_EQ(Board[p[0]][p[1]], p[2]) << p[0] << "," << p[1];

@@ -88,13 +88,15 @@ class ReplayTest : public ::testing::Test {
   static std::string Drag(int column, int row, int toColumn, int toRow) {
     return "move " + std::to_string(CellX(column)) + " " + std::to_string(CellY(row)) +
            "\ndown left\nwait 100\nmove " + std::to_string(CellX(toColumn)) + " " +
-           std::to_string(CellY(toRow)) + "\nwait 100\nup left\nwait 100\nmove 600 300\nwait 1000\n";
+           std::to_string(CellY(toRow)) +
+           "\nwait 100\nup left\nwait 100\nmove 600 300\nwait 1000\n";
   }
 
   void SetUp() override {
     testsupport::ResetPlatform();
     previousDir_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vortel-replay-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vortel-replay-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     workDir_ = pattern;
     // The player's score file is never copied: every run starts from a fresh table.
@@ -188,7 +190,8 @@ class ReplayTest : public ::testing::Test {
       const std::string& row = rows[static_cast<std::size_t>(y - 1)];
       for (int x = 1; x <= BoardCells && x <= static_cast<int>(row.size()); ++x) {
         const char c = row[static_cast<std::size_t>(x - 1)];
-        if (c != '.') Board[x][y] = static_cast<std::int16_t>(std::stoi(std::string(1, c), nullptr, 16));
+        if (c != '.')
+          Board[x][y] = static_cast<std::int16_t>(std::stoi(std::string(1, c), nullptr, 16));
       }
     }
   }

@@ -67,19 +67,32 @@ TEST_F(StartupTest, FramesAndLeaderLine) {
       const char* where;
       int x, y, colour;
     } pixels[] = {
-        {"tool bar top", 300, 2, 8},           {"tool bar bottom", 300, 28, 15},
-        {"tool bar left", 2, 15, 8},           {"tool bar right", 637, 15, 15},
-        {"info bar top", 300, 30, 8},          {"info bar bottom", 300, 60, 15},
-        {"play area top", 100, 62, 8},         {"play area bottom", 100, 477, 15},
-        {"play area left", 2, 300, 8},         {"play area right", 637, 300, 15},
-        {"board frame 0 top", 300, 75, 15},    {"board frame 0 bottom", 300, 419, 8},
-        {"board frame 0 left", 145, 250, 15},  {"board frame 0 right", 489, 250, 8},
-        {"board frame 3 top", 300, 69, 15},    {"board frame 3 bottom", 300, 425, 8},
-        {"board frame 3 left", 139, 250, 15},  {"board frame 3 right", 495, 250, 8},
-        {"between board frames", 300, 72, 7},  {"legend frame 0 top", 565, 80, 15},
-        {"legend frame 0 bottom", 565, 200, 8}, {"legend frame 0 left", 540, 150, 15},
-        {"legend frame 0 right", 590, 150, 8}, {"legend frame 3 top", 565, 74, 15},
-        {"legend frame 3 right", 596, 150, 8}, {"between legend frames", 565, 77, 7},
+        {"tool bar top", 300, 2, 8},
+        {"tool bar bottom", 300, 28, 15},
+        {"tool bar left", 2, 15, 8},
+        {"tool bar right", 637, 15, 15},
+        {"info bar top", 300, 30, 8},
+        {"info bar bottom", 300, 60, 15},
+        {"play area top", 100, 62, 8},
+        {"play area bottom", 100, 477, 15},
+        {"play area left", 2, 300, 8},
+        {"play area right", 637, 300, 15},
+        {"board frame 0 top", 300, 75, 15},
+        {"board frame 0 bottom", 300, 419, 8},
+        {"board frame 0 left", 145, 250, 15},
+        {"board frame 0 right", 489, 250, 8},
+        {"board frame 3 top", 300, 69, 15},
+        {"board frame 3 bottom", 300, 425, 8},
+        {"board frame 3 left", 139, 250, 15},
+        {"board frame 3 right", 495, 250, 8},
+        {"between board frames", 300, 72, 7},
+        {"legend frame 0 top", 565, 80, 15},
+        {"legend frame 0 bottom", 565, 200, 8},
+        {"legend frame 0 left", 540, 150, 15},
+        {"legend frame 0 right", 590, 150, 8},
+        {"legend frame 3 top", 565, 74, 15},
+        {"legend frame 3 right", 596, 150, 8},
+        {"between legend frames", 565, 77, 7},
     };
     for (const auto& p : pixels) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.where;
 
@@ -115,7 +128,11 @@ TEST_F(StartupTest, IntroStrokeFile) {
   } cases[] = {
       {"missing", false, {}, platform::ScriptedRunResult::RuntimeError, 2},
       {"empty", true, {}, platform::ScriptedRunResult::RuntimeError, 100},
-      {"three values", true, {0x2C, 1, 200, 0, 0x2C}, platform::ScriptedRunResult::RuntimeError, 100},
+      {"three values",
+       true,
+       {0x2C, 1, 200, 0, 0x2C},
+       platform::ScriptedRunResult::RuntimeError,
+       100},
       {"one stroke", true, {0x2C, 1, 200, 0}, platform::ScriptedRunResult::ScriptEnd, 0},
   };
   for (const auto& c : cases) {
@@ -194,8 +211,9 @@ TEST_F(StartupTest, KeysLeftAfterTheIntroCutTheFirstDrop) {
 // The first argument names the directory of the stroked fonts (the About box's title is
 // drawn in one); without it they come from the current directory.
 TEST_F(StartupTest, FontDirectoryArgument) {
-  const std::string script = Prologue() + "click 135 15\nmove 600 300\nwait 1000\nshot @about\n"
-                                          "key esc\nwait 500\n";
+  const std::string script = Prologue() +
+                             "click 135 15\nmove 600 300\nwait 1000\nshot @about\n"
+                             "key esc\nwait 500\n";
   auto titleBar = [] {
     std::vector<std::uint8_t> bar;
     for (int y = 141; y <= 154; ++y)
@@ -208,7 +226,8 @@ TEST_F(StartupTest, FontDirectoryArgument) {
 
   std::filesystem::create_directory("fonts");
   for (const char* font : {"rowmant.jhf", "rowmans.jhf", "futural.jhf", "gothiceng.jhf"}) {
-    if (std::filesystem::exists(font)) std::filesystem::rename(font, std::filesystem::path("fonts") / font);
+    if (std::filesystem::exists(font))
+      std::filesystem::rename(font, std::filesystem::path("fonts") / font);
   }
   At("about", [&] { fromDirectory = titleBar(); });
   Run(script, {"fonts"});
