@@ -1,6 +1,7 @@
 // Disk faults around the score file: whichever open, read, write, close or rename fails,
 // the table on disk is the old one byte for byte or the complete new one, a failure is
-// reported with the file's name, and no temporary file stays in the directory.
+// reported with the file's name, and no temporary file stays in the directory. Faults
+// while the intro reads its stroke file stop it with the report.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/intro.h"
 #include "game/scores.h"
 #include "game/state.h"
 #include "game_fixture.h"
@@ -191,6 +193,33 @@ TEST_F(FileFaultsTest, DefaultTableReplacesAFileThatCannotBeOpened) {
   EXPECT_EQ(LeaderName, DefaultScoreName);
   EXPECT_EQ(LeaderScore, DefaultScore);
   EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
+}
+
+TEST_F(FileFaultsTest, StrokeFileFaultsStopTheIntroWithTheReport) {
+  // Three strokes: 12 two-byte records.
+  const Bytes strokes = {200, 0, 150, 0, 210, 0, 160, 0, 220, 0, 170, 0};
+  WriteBytes("vortel.dat", strokes);
+  for (FileOp op : {FileOp::Open, FileOp::Read, FileOp::Close}) {
+    int failures = 0;
+    bool drawn = false;
+    for (int nth = 1; nth <= 10 && !drawn; ++nth) {
+      SCOPED_TRACE(std::string(OpName(op)) + " number " + std::to_string(nth) + " fails");
+      platform::testing::FailNth(op, nth);
+      try {
+        DrawLogoStrokes();
+        drawn = true;
+      } catch (const platform::RuntimeFailure& failure) {
+        ++failures;
+        EXPECT_NE(std::string(failure.what()).find("'vortel.dat'"), std::string::npos)
+            << failure.what();
+      }
+      platform::testing::ClearFaults();
+      EXPECT_EQ(FileBytes("vortel.dat"), strokes);
+    }
+    // One open and one close; a read for each of the six coordinates.
+    EXPECT_EQ(failures, op == FileOp::Read ? 6 : 1) << OpName(op);
+    EXPECT_TRUE(drawn) << OpName(op);
+  }
 }
 
 }  // namespace
