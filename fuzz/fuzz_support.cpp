@@ -1,11 +1,12 @@
 // Platform reset, surface start and file helpers of the fuzz targets.
 #include "fuzz_support.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 #include "platform/backend.h"
 #include "platform/clock.h"

@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The last bytes: score (2), name length (1), fault (1); the name stands before them.
   Score = size >= 2 ? static_cast<std::int16_t>(data[size - 2] | (data[size - 1] << 8)) : 50;
   const std::size_t nameLength = size >= 3 ? data[size - 3] % 20 : 3;
-  PlayerName = size >= 4 + nameLength
-                   ? std::string(reinterpret_cast<const char*>(data + size - 4 - nameLength),
-                                 nameLength)
-                   : "Fuz";
+  PlayerName =
+      size >= 4 + nameLength
+          ? std::string(reinterpret_cast<const char*>(data + size - 4 - nameLength), nameLength)
+          : "Fuz";
   const std::uint8_t fault = size >= 4 ? data[size - 4] : 0;
 
   // An empty input stands for no file at all.
@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     faults::ClearFaults();
     ExpectReport(failure);
     if (complete && !(fault & 0x80)) Fail(std::string("a good rewrite failed: ") + failure.what());
-    if (fuzzsupport::ReadFileBytes(ScoreFileName) != before) Fail("a failed rewrite changed the file");
+    if (fuzzsupport::ReadFileBytes(ScoreFileName) != before)
+      Fail("a failed rewrite changed the file");
     if (fuzzsupport::FileExists(temporary)) Fail("a failed rewrite left its temporary file");
     return 0;
   }

@@ -72,7 +72,8 @@ class FileFaultsTest : public gametest::GameTest {
     ScoreTable table;
     char name = 'A';
     std::size_t i = 0;
-    for (int score : scores) table[i++] = {std::string(3, name++), static_cast<std::int16_t>(score)};
+    for (int score : scores)
+      table[i++] = {std::string(3, name++), static_cast<std::int16_t>(score)};
     return table;
   }
   // Nothing in the directory but the score file itself.
@@ -94,8 +95,16 @@ class FileFaultsTest : public gametest::GameTest {
 TEST_F(FileFaultsTest, InsertScoreKeepsTheOldTableOrWritesTheWholeNewOne) {
   Bytes old = Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}));
   old[15 + 6] = 'q';  // a meaningless byte behind a name survives a failure too
-  const Bytes expected = Encode({{{"AAA", 90}, {"BBB", 80}, {"Eve", 75}, {"CCC", 70}, {"DDD", 60},
-                                  {"EEE", 50}, {"FFF", 40}, {"GGG", 30}, {"HHH", 20}, {"III", 10}}});
+  const Bytes expected = Encode({{{"AAA", 90},
+                                  {"BBB", 80},
+                                  {"Eve", 75},
+                                  {"CCC", 70},
+                                  {"DDD", 60},
+                                  {"EEE", 50},
+                                  {"FFF", 40},
+                                  {"GGG", 30},
+                                  {"HHH", 20},
+                                  {"III", 10}}});
 
   for (FileOp op : AllOps) {
     int failures = 0;

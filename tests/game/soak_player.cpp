@@ -33,7 +33,7 @@ namespace {
 constexpr int MaxKeptFailures = 40;
 // Wait points without reaching a resting game or a dialog before the run counts as hung.
 constexpr std::uint64_t Watchdog = 4'000'000;
-constexpr int RestX = 600, RestY = 300;      // no view lies here
+constexpr int RestX = 600, RestY = 300;  // no view lies here
 constexpr int NewButtonX = 60, NewButtonY = 15;
 constexpr std::uint8_t KeyEnter = 13, KeyEsc = 27, KeyBackspace = 8;
 
@@ -115,7 +115,10 @@ class Player : public platform::Backend {
  public:
   Player(const SoakOptions& options, SoakReport& report, std::mt19937& rng, int gamesBefore,
          std::uint32_t gameSeed)
-      : options_(options), report_(report), rng_(rng), gamesBefore_(gamesBefore),
+      : options_(options),
+        report_(report),
+        rng_(rng),
+        gamesBefore_(gamesBefore),
         gameSeed_(gameSeed) {}
 
   bool QuitAnswered() const { return quitAnswered_; }
@@ -124,8 +127,8 @@ class Player : public platform::Backend {
     ++report_.FailureCount;
     if (static_cast<int>(report_.Failures.size()) >= MaxKeptFailures) return;
     std::ostringstream where;
-    where << "run " << report_.Runs << ", game " << report_.Games + 1 << ", turn "
-          << report_.Turns << ": " << what;
+    where << "run " << report_.Runs << ", game " << report_.Games + 1 << ", turn " << report_.Turns
+          << ": " << what;
     report_.Failures.push_back(where.str());
   }
 
@@ -321,8 +324,8 @@ class Player : public platform::Backend {
       ClickNew();
       return;
     }
-    const bool refuse =
-        !refused.empty() && std::uniform_int_distribution<int>(0, 99)(rng_) < options_.RefusedMovePercent;
+    const bool refuse = !refused.empty() && std::uniform_int_distribution<int>(0, 99)(rng_) <
+                                                options_.RefusedMovePercent;
     const std::vector<Move>& pool = refuse ? refused : legal;
     move_ = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng_)];
     ++report_.Moves;
@@ -378,7 +381,8 @@ class Player : public platform::Backend {
         ++gamesThisRun_;
         report_.BestScore = std::max<int>(report_.BestScore, Score);
       }
-      if (!expected && !afterGameOver) Fail("a name entry for a score that does not enter the table");
+      if (!expected && !afterGameOver)
+        Fail("a name entry for a score that does not enter the table");
       if (afterGameOver) expected_ = {Dialog::NewGame};
       ++report_.NameEntries;
       report_.EntriesOnNewGame += !afterGameOver;
@@ -400,7 +404,8 @@ class Player : public platform::Backend {
       if (std::uniform_int_distribution<int>(0, 19)(rng_) == 0) {
         name_.push_back(static_cast<char>(std::uniform_int_distribution<int>(128, 254)(rng_)));
       } else {
-        name_.push_back(letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(rng_)]);
+        name_.push_back(
+            letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(rng_)]);
       }
     }
     // Into the edit with Down, the old name away, the new one in, and Enter presses OK.
@@ -555,7 +560,8 @@ class Player : public platform::Backend {
     if (dropped == 0 && removed < 4) Fail("a move neither dropped balls nor removed a line");
     if (dropped != 0 && dropped != due && !BoardFull)
       Fail(std::to_string(dropped) + " balls dropped where " + std::to_string(due) + " were due");
-    if (!BoardFull && DropCounter != 1) Fail("the drop counter stays at " + std::to_string(DropCounter));
+    if (!BoardFull && DropCounter != 1)
+      Fail("the drop counter stays at " + std::to_string(DropCounter));
     if (removed != 0) return;
     // Without a line the move itself stands on the board: the mover on the target, the
     // balls jumped over recoloured, every other ball where it was.
@@ -564,12 +570,14 @@ class Player : public platform::Backend {
     std::vector<std::pair<int, int>> between;
     if (m.Long) between = Between(m);
     for (const auto& [c, r] : between) {
-      if (cells[c][r] != std::abs(turnBoard_[c][r] - mover) + 8) Fail("a jumped ball has the wrong colour");
+      if (cells[c][r] != std::abs(turnBoard_[c][r] - mover) + 8)
+        Fail("a jumped ball has the wrong colour");
     }
     for (int c = 1; c <= BoardCells; ++c)
       for (int r = 1; r <= BoardCells; ++r) {
-        const bool involved = (c == m.C && r == m.R) || (c == m.TC && r == m.TR) ||
-                              std::find(between.begin(), between.end(), std::pair{c, r}) != between.end();
+        const bool involved =
+            (c == m.C && r == m.R) || (c == m.TC && r == m.TR) ||
+            std::find(between.begin(), between.end(), std::pair{c, r}) != between.end();
         if (!involved && turnBoard_[c][r] != EmptyCell && cells[c][r] != turnBoard_[c][r])
           Fail("a ball away from the move changed");
       }
@@ -578,7 +586,8 @@ class Player : public platform::Backend {
   // The score file is ten 15-byte records in table order, whatever happened.
   std::vector<ScoreRecord> CheckScoreFile() {
     std::ifstream in(ScoreFileName, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
     if (bytes.size() != ScoreRecordSize * ScoreTableEntries) {
       Fail("the score file holds " + std::to_string(bytes.size()) + " bytes");
       return {};
@@ -587,7 +596,8 @@ class Player : public platform::Backend {
     for (int i = 0; i < ScoreTableEntries; ++i) {
       ScoreRecordBytes record;
       std::copy_n(bytes.begin() + i * ScoreRecordSize, ScoreRecordSize, record.begin());
-      if (record[0] > ScoreNameLength) Fail("a score record with a name length of " + std::to_string(record[0]));
+      if (record[0] > ScoreNameLength)
+        Fail("a score record with a name length of " + std::to_string(record[0]));
       table.push_back(DecodeScoreRecord(record));
       if (i > 0 && table[i].Score > table[i - 1].Score) Fail("the score file is out of order");
     }
@@ -683,8 +693,7 @@ std::string Describe(const SoakReport& r) {
       << r.RefusedMoves << ")\n"
       << "balls dropped " << r.BallsDropped << ", removed " << r.BallsRemoved << " in "
       << r.LineTurns << " turns; name entries " << r.NameEntries << " (" << r.EntriesOnNewGame
-      << " on a new game); best score " << r.BestScore
-      << "\n"
+      << " on a new game); best score " << r.BestScore << "\n"
       << "tracked heap: baseline " << r.BaselineHeap << ", peak " << r.PeakHeap
       << " bytes; wait points " << r.WaitPoints << "; tones logged per run up to "
       << r.MaxTonesPerRun << "\n"

@@ -11,11 +11,11 @@
 namespace soak {
 
 struct SoakOptions {
-  int Games = 10;           // games to finish (board full), over as many runs as it takes
-  std::uint32_t Seed = 1;   // the player's choices and every run's game seed follow from it
-  int GamesPerRun = 4;      // then the run quits and a new one starts, intro and all
+  int Games = 10;               // games to finish (board full), over as many runs as it takes
+  std::uint32_t Seed = 1;       // the player's choices and every run's game seed follow from it
+  int GamesPerRun = 4;          // then the run quits and a new one starts, intro and all
   int RefusedMovePercent = 10;  // moves the game must refuse: occupied, off-line or gapped
-  std::string FontDir;      // the program's argument
+  std::string FontDir;          // the program's argument
 };
 
 struct SoakReport {
@@ -32,9 +32,9 @@ struct SoakReport {
   int NameEntries = 0;
   int EntriesOnNewGame = 0;  // of them when a new game was asked for
   int BestScore = 0;
-  std::uint32_t PeakHeap = 0;     // tracked heap at its highest, at any wait point
-  std::uint32_t BaselineHeap = 0; // with the main screen up and nothing open
-  std::size_t MaxTonesPerRun = 0; // the speaker's tone log at the end of a run
+  std::uint32_t PeakHeap = 0;      // tracked heap at its highest, at any wait point
+  std::uint32_t BaselineHeap = 0;  // with the main screen up and nothing open
+  std::size_t MaxTonesPerRun = 0;  // the speaker's tone log at the end of a run
   std::uint64_t WaitPoints = 0;
   int FailureCount = 0;
   std::vector<std::string> Failures;  // the first ones, each with where it happened
