@@ -14,16 +14,23 @@ echo "== Release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORTEL_TESTS=ON -DVORTEL_BENCH=ON \
   -DVORTEL_WERROR=$werror >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+ctest --test-dir build --output-on-failure -j"$jobs" | tee -a "$summary"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORTEL_SANITIZE=ON -DVORTEL_TESTS=ON -DVORTEL_BENCH=OFF \
   -DVORTEL_WERROR=$werror >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee -a "$summary"
 
 if [ -x fuzz/run.sh ]; then
   echo "== Fuzzers (short run)"
   FUZZ_SECONDS="${FUZZ_SECONDS:-20}" fuzz/run.sh
 fi
+
+# Both runs of the suite together (ctest stops the script above when a test fails).
+passed=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$summary" |
+  awk '{ total += $NF } END { print total + 0 }')
+echo "test.sh: $passed passed, 0 failed"
