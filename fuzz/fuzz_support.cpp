@@ -9,13 +9,8 @@
 #include <iterator>
 
 #include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/heap.h"
-#include "platform/input.h"
-#include "platform/random.h"
-#include "platform/speaker.h"
+#include "platform/service_reset.h"
 
 #ifndef VORTEL_RUN_DIR
 #define VORTEL_RUN_DIR ""
@@ -25,16 +20,7 @@ namespace fuzzsupport {
 
 void ResetPlatform() {
   platform::InstallBackend(nullptr);
-  platform::NoSound();
-  platform::ResetClock();
-  platform::ClearToneLog();
-  platform::ClearKeyboard();
-  platform::ResetMouseDriver();
-  platform::SetMouseAvailable(true);
-  platform::HeapReset();
-  platform::HeapSetBudget(platform::DefaultHeapBudget);
-  platform::testing::ClearFaults();
-  platform::SetRandSeed(0);
+  platform::ResetServices();
 }
 
 void OpenSurface() {

@@ -32,7 +32,7 @@ for t in "${targets[@]}"; do
   if (cd "$scratch" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       "$OLDPWD/$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$OLDPWD/$build/artifacts/$t/" "$OLDPWD/$work" >"$OLDPWD/$log" 2>&1); then
-    runs=$(grep -Eo 'Done [0-9]+ runs' "$log" | tail -1 | grep -Eo '[0-9]+' || echo "?")
+    runs=$(grep -aEo 'Done [0-9]+ runs' "$log" | tail -1 | grep -Eo '[0-9]+' || echo "?")
     echo "fuzz $t: $runs runs in ${seconds}s, 0 crashes"
   else
     echo "fuzz $t: FAILED — see $log and $build/artifacts/$t/"
