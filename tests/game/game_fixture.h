@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/state.h"
 #include "platform/graphics.h"
 #include "support/platform_reset.h"
+#include "support/work_dir.h"
 #include "toolkit/application.h"
 #include "toolkit/services.h"
 
@@ -30,16 +32,10 @@ class GameTest : public ::testing::Test {
     MaxY = static_cast<std::int16_t>(platform::GetMaxY());
     ResetGameState();
 
-    previousDir_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vortel-game-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    workDir_ = pattern;
-    std::filesystem::current_path(workDir_);
+    workDir_.emplace();
   }
   void TearDown() override {
-    std::filesystem::current_path(previousDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(workDir_, ignored);
+    workDir_.reset();
     MousePresent = false;
     testsupport::ResetPlatform();
   }
@@ -83,10 +79,7 @@ class GameTest : public ::testing::Test {
     platform::Bar(0, 0, platform::ScreenWidth - 1, platform::ScreenHeight - 1);
   }
 
-  std::filesystem::path workDir_;
-
- private:
-  std::filesystem::path previousDir_;
+  std::optional<testsupport::ScopedWorkDir> workDir_;
 };
 
 }  // namespace gametest

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/runtime_error.h"
 #include "platform/scripted_run.h"
 #include "platform/speaker.h"
+#include "support/work_dir.h"
 #include "support/platform_reset.h"
 
 namespace replaytest {
@@ -94,24 +96,11 @@ class ReplayTest : public ::testing::Test {
 
   void SetUp() override {
     testsupport::ResetPlatform();
-    previousDir_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vortel-replay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    workDir_ = pattern;
-    // The player's score file is never copied: every run starts from a fresh table.
-    for (const auto& entry : std::filesystem::directory_iterator(VORTEL_RUN_DIR)) {
-      if (entry.is_regular_file() && entry.path().filename() != "vortel.res") {
-        std::filesystem::copy_file(entry.path(), workDir_ / entry.path().filename());
-      }
-    }
-    std::filesystem::current_path(workDir_);
+    workDir_.emplace(testsupport::ScopedWorkDir::Contents::DataFiles);
   }
 
   void TearDown() override {
-    std::filesystem::current_path(previousDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(workDir_, ignored);
+    workDir_.reset();
     testsupport::ResetPlatform();
   }
 
@@ -227,10 +216,9 @@ class ReplayTest : public ::testing::Test {
         EXPECT_EQ(Pixel(CellX(x), CellY(y)), Board[x][y]) << "cell " << x << "," << y;
   }
 
-  std::filesystem::path workDir_;
+  std::optional<testsupport::ScopedWorkDir> workDir_;
 
  private:
-  std::filesystem::path previousDir_;
   std::map<std::string, std::function<void()>> hooks_;
 };
 

@@ -25,14 +25,9 @@ using Entries = std::vector<std::pair<std::string, int>>;
 
 class ScoresTest : public GameTest {
  protected:
-  static Bytes FileBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static Bytes FileBytes(const std::string& name) { return testsupport::ReadFileBytes(name); }
   static void WriteBytes(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    testsupport::WriteFileBytes(name, bytes);
   }
   static Bytes Encode(const Entries& entries) {
     Bytes bytes;

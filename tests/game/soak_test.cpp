@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "game/scores.h"
 #include "soak_player.h"
 #include "support/platform_reset.h"
+#include "support/work_dir.h"
 
 namespace {
 
@@ -17,20 +19,10 @@ class SoakTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::ResetPlatform();
-    previousDir_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vortel-soak-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    workDir_ = pattern;
-    for (const auto& entry : std::filesystem::directory_iterator(VORTEL_RUN_DIR)) {
-      if (entry.is_regular_file() && entry.path().filename() != "vortel.res")
-        std::filesystem::copy_file(entry.path(), workDir_ / entry.path().filename());
-    }
-    std::filesystem::current_path(workDir_);
+    workDir_.emplace(testsupport::ScopedWorkDir::Contents::DataFiles);
   }
   void TearDown() override {
-    std::filesystem::current_path(previousDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(workDir_, ignored);
+    workDir_.reset();
     testsupport::ResetPlatform();
   }
 
@@ -54,10 +46,7 @@ class SoakTest : public ::testing::Test {
     EXPECT_GT(report.BaselineHeap, 0u);
   }
 
-  std::filesystem::path workDir_;
-
- private:
-  std::filesystem::path previousDir_;
+  std::optional<testsupport::ScopedWorkDir> workDir_;
 };
 
 TEST_F(SoakTest, GamesFromAFreshTableEnterTheirScores) {

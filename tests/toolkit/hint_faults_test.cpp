@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/runtime_error.h"
 #include "toolkit/hint.h"
 #include "toolkit/view.h"
+#include "support/work_dir.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -63,19 +65,13 @@ class HintFaultsTest : public widgettest::WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    previousDir_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vortel-hint-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    workDir_ = pattern;
-    std::filesystem::current_path(workDir_);
+    workDir_.emplace();
     HintFileName = HintFile;
     WriteFile(HintFile, "{a}1\nx\n{k}2\nfirst\nsecond\n");
   }
   void TearDown() override {
     platform::testing::ClearFaults();
-    std::filesystem::current_path(previousDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(workDir_, ignored);
+    workDir_.reset();
     WidgetTest::TearDown();
   }
 
@@ -114,8 +110,7 @@ class HintFaultsTest : public widgettest::WidgetTest {
   }
 
  private:
-  std::filesystem::path previousDir_;
-  std::filesystem::path workDir_;
+  std::optional<testsupport::ScopedWorkDir> workDir_;
 };
 
 TEST_F(HintFaultsTest, EachFailingOperationHasItsOutcome) {
