@@ -218,6 +218,22 @@ void ClearFaults() {
   faultCountdown.fill(0);
 }
 
+const char* FileOpName(FileOp op) {
+  switch (op) {
+    case FileOp::Open:
+      return "open";
+    case FileOp::Read:
+      return "read";
+    case FileOp::Write:
+      return "write";
+    case FileOp::Close:
+      return "close";
+    case FileOp::Rename:
+      return "rename";
+  }
+  return "?";
+}
+
 }  // namespace testing
 
 }  // namespace platform

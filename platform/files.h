@@ -65,6 +65,7 @@ namespace testing {
 enum class FileOp { Open, Read, Write, Close, Rename };
 void FailNth(FileOp op, int n);
 void ClearFaults();
+const char* FileOpName(FileOp op);  // "open", "read", ... for test reports
 }  // namespace testing
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "output_file.h"
+
 namespace {
 
 constexpr std::size_t MaxSide = 256;  // the header words of a picture file say at most 255
@@ -83,13 +85,5 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  file.close();
-  if (!file) {
-    std::cerr << argv[2] << ": cannot write\n";
-    std::remove(argv[2]);
-    return 1;
-  }
-  return 0;
+  return WriteOutputFile(argv[2], out);
 }

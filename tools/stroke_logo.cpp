@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "output_file.h"
+
 namespace {
 
 constexpr int StrokeDX = -10, StrokeDY = 5;
@@ -119,13 +121,5 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  file.close();
-  if (!file) {
-    std::cerr << argv[2] << ": cannot write\n";
-    std::remove(argv[2]);
-    return 1;
-  }
-  return 0;
+  return WriteOutputFile(argv[2], out);
 }

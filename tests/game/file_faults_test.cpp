@@ -23,22 +23,6 @@ namespace {
 using platform::testing::FileOp;
 using Bytes = std::vector<std::uint8_t>;
 
-const char* OpName(FileOp op) {
-  switch (op) {
-    case FileOp::Open:
-      return "open";
-    case FileOp::Read:
-      return "read";
-    case FileOp::Write:
-      return "write";
-    case FileOp::Close:
-      return "close";
-    case FileOp::Rename:
-      return "rename";
-  }
-  return "?";
-}
-
 constexpr FileOp AllOps[] = {FileOp::Open, FileOp::Read, FileOp::Write, FileOp::Close,
                              FileOp::Rename};
 // Further than any of the operations goes: the counts run into the successful calls.
@@ -105,7 +89,7 @@ TEST_F(FileFaultsTest, InsertScoreKeepsTheOldTableOrWritesTheWholeNewOne) {
     int failures = 0;
     bool succeeded = false;
     for (int nth = 1; nth <= MaxNth; ++nth) {
-      SCOPED_TRACE(std::string(OpName(op)) + " number " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " + std::to_string(nth) + " fails");
       WriteBytes("vortel.res", old);
       platform::testing::ClearFaults();
       platform::testing::FailNth(op, nth);
@@ -127,8 +111,8 @@ TEST_F(FileFaultsTest, InsertScoreKeepsTheOldTableOrWritesTheWholeNewOne) {
       platform::testing::ClearFaults();
       EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
     }
-    EXPECT_GT(failures, 0) << OpName(op) << " is never used by a rewrite";
-    EXPECT_TRUE(succeeded) << OpName(op) << " still fails at number " << MaxNth;
+    EXPECT_GT(failures, 0) << platform::testing::FileOpName(op) << " is never used by a rewrite";
+    EXPECT_TRUE(succeeded) << platform::testing::FileOpName(op) << " still fails at number " << MaxNth;
   }
 }
 
@@ -137,7 +121,7 @@ TEST_F(FileFaultsTest, ReadScoreTableFailureChangesNothing) {
   for (FileOp op : {FileOp::Open, FileOp::Read, FileOp::Close}) {
     for (int nth : {1, 5, 10}) {
       if (op != FileOp::Read && nth > 1) continue;
-      SCOPED_TRACE(std::string(OpName(op)) + " number " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " + std::to_string(nth) + " fails");
       WriteBytes("vortel.res", old);
       LeaderName = "before";
       LeaderScore = 1;
@@ -170,7 +154,7 @@ TEST_F(FileFaultsTest, DefaultTableIsWholeOrAbsentAfterAFault) {
   }();
   for (FileOp op : AllOps) {
     for (int nth = 1; nth <= 12; ++nth) {
-      SCOPED_TRACE(std::string(OpName(op)) + " number " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " + std::to_string(nth) + " fails");
       std::filesystem::remove("vortel.res");
       platform::testing::FailNth(op, nth);
       CreateScoreFile();
@@ -207,7 +191,7 @@ TEST_F(FileFaultsTest, StrokeFileFaultsStopTheIntroWithTheReport) {
     int failures = 0;
     bool drawn = false;
     for (int nth = 1; nth <= 10 && !drawn; ++nth) {
-      SCOPED_TRACE(std::string(OpName(op)) + " number " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " + std::to_string(nth) + " fails");
       platform::testing::FailNth(op, nth);
       try {
         DrawLogoStrokes();
@@ -221,8 +205,8 @@ TEST_F(FileFaultsTest, StrokeFileFaultsStopTheIntroWithTheReport) {
       EXPECT_EQ(FileBytes("vortel.dat"), strokes);
     }
     // One open and one close; a read for each of the six coordinates.
-    EXPECT_EQ(failures, op == FileOp::Read ? 6 : 1) << OpName(op);
-    EXPECT_TRUE(drawn) << OpName(op);
+    EXPECT_EQ(failures, op == FileOp::Read ? 6 : 1) << platform::testing::FileOpName(op);
+    EXPECT_TRUE(drawn) << platform::testing::FileOpName(op);
   }
 }
 

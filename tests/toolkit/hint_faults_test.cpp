@@ -28,22 +28,6 @@ class Spot : public View {
   Spot(int x, int y, const std::string& key) : View(x, y, 10, 10, 0, false) { HintKey = key; }
 };
 
-const char* OpName(FileOp op) {
-  switch (op) {
-    case FileOp::Open:
-      return "open";
-    case FileOp::Read:
-      return "read";
-    case FileOp::Write:
-      return "write";
-    case FileOp::Close:
-      return "close";
-    case FileOp::Rename:
-      return "rename";
-  }
-  return "?";
-}
-
 enum class Outcome { Popup, NoPopup, RuntimeError };
 
 const char* OutcomeName(Outcome outcome) {
@@ -132,7 +116,7 @@ TEST_F(HintFaultsTest, EachFailingOperationHasItsOutcome) {
     int hits = 0;
     bool passed = false;  // a count beyond the popup's operations was seen
     for (int nth = 1; nth <= MaxNth; ++nth) {
-      SCOPED_TRACE(std::string("key ") + c.key + ", " + OpName(c.op) + " number " +
+      SCOPED_TRACE(std::string("key ") + c.key + ", " + platform::testing::FileOpName(c.op) + " number " +
                    std::to_string(nth) + " fails");
       std::string report;
       const Outcome outcome = Show(c.key, c.op, nth, report);
@@ -148,9 +132,9 @@ TEST_F(HintFaultsTest, EachFailingOperationHasItsOutcome) {
       }
     }
     if (c.whenHit != c.otherwise) {
-      EXPECT_GT(hits, 0) << c.key << ": " << OpName(c.op) << " never hit";
+      EXPECT_GT(hits, 0) << c.key << ": " << platform::testing::FileOpName(c.op) << " never hit";
     }
-    EXPECT_TRUE(passed) << c.key << ": " << OpName(c.op) << " still hit at " << MaxNth;
+    EXPECT_TRUE(passed) << c.key << ": " << platform::testing::FileOpName(c.op) << " still hit at " << MaxNth;
   }
 }
 
