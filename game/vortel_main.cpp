@@ -21,7 +21,7 @@ std::optional<GameApplication> TheGame;
 constexpr const char* Usage =
     "usage: vortel [FONTDIR]\n"
     "\n"
-    "VORTEL, a colour-lines puzzle: drag a ball to a neighbouring cell, or jump it along\n"
+    "VORTEL, a puzzle of coloured balls: drag a ball to a neighbouring cell, or jump it along\n"
     "its row, column or diagonal over a gapless run of balls. Four or more of one colour\n"
     "in a line vanish.\n"
     "\n"
