@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/input.h"
@@ -14,6 +15,12 @@ namespace {
 using platform::FrameScaler;
 using platform::PointerTracker;
 
+// A motion of the hand and where the pointer must be after it.
+struct Step {
+  double Dx, Dy;
+  int X, Y;
+};
+
 class PointerTrackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -22,6 +29,16 @@ class PointerTrackerTest : public ::testing::Test {
   }
   static int X() { return platform::MouseState().X; }
   static int Y() { return platform::MouseState().Y; }
+
+  template <std::size_t N>
+  static void ExpectSteps(PointerTracker& tracker, const Step (&steps)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+      SCOPED_TRACE("step " + std::to_string(i));
+      tracker.Move(steps[i].Dx, steps[i].Dy);
+      EXPECT_EQ(X(), steps[i].X);
+      EXPECT_EQ(Y(), steps[i].Y);
+    }
+  }
 };
 
 TEST_F(PointerTrackerTest, MotionPastTheRangeAndBackHasNoDeadZone) {
@@ -32,10 +49,6 @@ TEST_F(PointerTrackerTest, MotionPastTheRangeAndBackHasNoDeadZone) {
   platform::MouseSetYRange(50, 60);
   tracker.Place(150, 55);
 
-  struct Step {
-    double Dx, Dy;
-    int X, Y;
-  };
   const Step steps[] = {
       {30, 0, 180, 55},   {40, 0, 200, 55},  // stops at the right end of the range
       {300, 0, 200, 55},  {5, 20, 200, 60},  // the hand goes on; the pointer stays
@@ -43,13 +56,7 @@ TEST_F(PointerTrackerTest, MotionPastTheRangeAndBackHasNoDeadZone) {
       {-10, -1, 189, 59}, {-500, -500, 100, 50}, {1, 1, 101, 51},   {-0.5, 0, 100, 51},
       {-40, 0, 100, 51},  {0.5, 0, 100, 51},     {0.5, 0, 101, 51},
   };
-  int i = 0;
-  for (const Step& s : steps) {
-    SCOPED_TRACE("step " + std::to_string(i++));
-    tracker.Move(s.Dx, s.Dy);
-    EXPECT_EQ(X(), s.X);
-    EXPECT_EQ(Y(), s.Y);
-  }
+  ExpectSteps(tracker, steps);
 }
 
 TEST_F(PointerTrackerTest, MotionIsScaledToFramePixels) {
@@ -59,20 +66,10 @@ TEST_F(PointerTrackerTest, MotionIsScaledToFramePixels) {
   tracker.Place(640, 480);  // the window pixel's centre is at frame 320.25, 240.25
   EXPECT_EQ(X(), 320);
   EXPECT_EQ(Y(), 240);
-  struct Step {
-    double Dx, Dy;
-    int X, Y;
-  };
   // Two window pixels make one frame pixel; the halves add up.
   const Step steps[] = {{1, 0, 320, 240},   {1, 1, 321, 240},      {-1, 1, 320, 241},
                         {-2, -2, 319, 240}, {200, -100, 419, 190}, {-0.5, 0.5, 419, 190}};
-  int i = 0;
-  for (const Step& s : steps) {
-    SCOPED_TRACE("step " + std::to_string(i++));
-    tracker.Move(s.Dx, s.Dy);
-    EXPECT_EQ(X(), s.X);
-    EXPECT_EQ(Y(), s.Y);
-  }
+  ExpectSteps(tracker, steps);
 }
 
 TEST_F(PointerTrackerTest, PlacingOverABarPutsThePointerOnTheNearestEdge) {
