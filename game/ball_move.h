@@ -2,15 +2,12 @@
 // balls and recolours every ball it passes over.
 #pragma once
 
+#include "game/recolour.h"
+
 // Move kinds of SlideBall.
 constexpr int SlideColumn = 1;    // step moves the row
 constexpr int SlideRow = 2;       // step moves the column
 constexpr int SlideDiagonal = 3;  // step moves the column, stepY the row
-
-// The colour a ball of colour `passed` takes when a ball of colour `mover` jumps over it.
-constexpr int RecolouredBy(int passed, int mover) {
-  return (passed > mover ? passed - mover : mover - passed) + 8;
-}
 
 // Moves the ball from the source to the empty destination when every cell strictly
 // between holds a ball, recolouring those with the spin animation, and sets MoveDone.

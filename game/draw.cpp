@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "game/ball_move.h"
+#include "game/recolour.h"
 #include "game/state.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "game/vortel_main.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
   // Help and version need no window.

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/vortel_main.h"
-#include "platform/input_script.h"
-#include "platform/scripted_run.h"
+#include "platform/headless/input_script.h"
+#include "platform/headless/scripted_run.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

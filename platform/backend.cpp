@@ -1,7 +1,7 @@
 // The active back-end: the headless one without a script until another is installed.
 #include "platform/backend.h"
 
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 namespace platform {
 

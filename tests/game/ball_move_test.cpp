@@ -11,7 +11,7 @@
 #include "game_fixture.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/speaker.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/state.h"
 #include "game/vortel_main.h"
-#include "platform/scripted_run.h"
+#include "platform/headless/scripted_run.h"
 #include "platform/speaker.h"
 #include "replay_fixture.h"
 #include "toolkit/application.h"

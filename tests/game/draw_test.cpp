@@ -14,7 +14,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/speaker.h"
 

@@ -1,6 +1,6 @@
 // The window back-end: window events into the keyboard buffer and the mouse driver, the
 // program clock held to the wall clock, and the run of a program inside the window.
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -17,8 +17,8 @@
 #include "platform/key_map.h"
 #include "platform/pointer_tracker.h"
 #include "platform/runtime_error.h"
-#include "platform/sdl_screen.h"
-#include "platform/sdl_speaker.h"
+#include "platform/sdl/sdl_screen.h"
+#include "platform/sdl/sdl_speaker.h"
 #include "platform/speaker.h"
 
 namespace platform {

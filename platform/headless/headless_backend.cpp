@@ -1,6 +1,6 @@
 // The headless back-end: the scripted user's input is applied as the virtual clock passes
 // its moments, and the run ends at a wait point once the script is over.
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,6 @@
 // Input scripts: commands become timed actions, and malformed lines are refused with
 // their line number.
-#include "platform/input_script.h"
+#include "platform/headless/input_script.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/input_script.h"
+#include "platform/headless/input_script.h"
 
 namespace platform {
 

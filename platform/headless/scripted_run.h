@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/input_script.h"
+#include "platform/headless/input_script.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The window, its renderer, the frame texture and the pointer's arrow.
-#include "platform/sdl_screen.h"
+#include "platform/sdl/sdl_screen.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // Parsing of input scripts: each line is one command on the scripted user's timeline.
-#include "platform/input_script.h"
+#include "platform/headless/input_script.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,5 +1,5 @@
 // Playing the speaker's square wave through SDL audio.
-#include "platform/sdl_speaker.h"
+#include "platform/sdl/sdl_speaker.h"
 
 #include <SDL.h>
 

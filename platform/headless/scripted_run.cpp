@@ -1,10 +1,10 @@
 // The scripted run: one program run with a headless back-end driven by a script.
-#include "platform/scripted_run.h"
+#include "platform/headless/scripted_run.h"
 
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/runtime_error.h"
 #include "platform/speaker.h"

@@ -1,7 +1,7 @@
 // The headless back-end: scripted input arrives at its moments on the program clock, the
 // run ends once the script is over, screenshots are palette PNGs, and a scripted run
 // reports how the program ended.
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/runtime_error.h"
-#include "platform/scripted_run.h"
+#include "platform/headless/scripted_run.h"
 #include "support/platform_reset.h"
 
 namespace {

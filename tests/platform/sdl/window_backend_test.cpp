@@ -15,7 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/runtime_error.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/speaker.h"
 #include "support/platform_reset.h"
 
