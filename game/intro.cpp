@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -71,7 +72,7 @@ void DrawLogoPanel() {
 
 void DrawLogoStrokes() {
   platform::RecordFile file;
-  file.Open(std::string(IntroStrokeFile), 2, platform::IoCheck::On);
+  file.Open(platform::DataFilePath(std::string(IntroStrokeFile)), 2, platform::IoCheck::On);
   platform::SetColor(4);
   platform::SetLineStyle(platform::SolidLn, 0, 1);
   do {

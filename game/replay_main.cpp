@@ -11,18 +11,36 @@
 #include <string>
 #include <vector>
 
+#include "game/command_line.h"
 #include "game/vortel_main.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/scripted_run.h"
 
+namespace {
+
+constexpr const char* UsageLine = "usage: vortel-replay [--help] SCRIPT [FONTDIR]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fputs("usage: vortel-replay SCRIPT [FONTDIR]\n", stderr);
+  bool help = false;
+  const CommandOption options[] = {
+      {"--help", false, [&](const std::string&) { help = true; }},
+  };
+  const CommandLine line = ParseCommandLine(argc, argv, options);
+  if (help && line.Error.empty()) {
+    std::fputs(UsageLine, stdout);
+    return 0;
+  }
+  if (!line.Error.empty() || line.Operands.empty() || line.Operands.size() > 2) {
+    if (!line.Error.empty()) std::fprintf(stderr, "vortel-replay: %s\n", line.Error.c_str());
+    std::fputs(UsageLine, stderr);
     return 2;
   }
-  std::ifstream file(argv[1], std::ios::binary);
+  const std::string& scriptName = line.Operands[0];
+  std::ifstream file(scriptName, std::ios::binary);
   if (!file) {
-    std::fprintf(stderr, "vortel-replay: cannot read '%s'\n", argv[1]);
+    std::fprintf(stderr, "vortel-replay: cannot read '%s'\n", scriptName.c_str());
     return 2;
   }
   std::ostringstream text;
@@ -32,13 +50,16 @@ int main(int argc, char** argv) {
   try {
     script = platform::ParseScript(text.str());
   } catch (const platform::ScriptError& error) {
-    std::fprintf(stderr, "vortel-replay: %s: %s\n", argv[1], error.what());
+    std::fprintf(stderr, "vortel-replay: %s: %s\n", scriptName.c_str(), error.what());
     return 2;
   }
 
-  std::string program = "vortel";
-  std::vector<char*> arguments{program.data()};
-  if (argc == 3) arguments.push_back(argv[2]);
+  // The game sees the font folder after a "--", so that a folder named like an option
+  // reaches it as a folder.
+  std::vector<std::string> words{"vortel"};
+  if (line.Operands.size() == 2) words.insert(words.end(), {"--", line.Operands[1]});
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
   const platform::ScriptedRunResult result = platform::RunScripted(
       script, [&] { return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data()); });

@@ -32,6 +32,9 @@ extern std::int16_t LeaderScore;
 extern std::int16_t LowestScore;
 extern std::string PlayerName;  // last name typed for the score table
 extern std::string ScoreFileName;
+// What ResetGameState gives ScoreFileName: "vortel.res" in a self-contained game folder,
+// the table's full path in the player's data folder. Set by the program entry.
+extern std::string ScoreFileLocation;
 
 // Gives every variable its start value. CellSize comes from the toolkit's MaxY, so the
 // caller sets MaxY (the application's InitGraphics does) before this.

@@ -1,14 +1,22 @@
-// The program entry: the one static game object is built, run and taken down, with the
-// closing wipe between the end of the event loop and the end of graphics.
+// The program entry: the options are read, the folders settled and the score table
+// checked; then the one static game object is built, run and taken down, with the closing
+// wipe between the end of the event loop and the end of graphics.
 #include "game/vortel_main.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <system_error>
 
 #include "game/app.h"
+#include "game/command_line.h"
+#include "game/game_folders.h"
 #include "game/intro.h"
+#include "game/score_table_check.h"
+#include "game/state.h"
+#include "platform/data_folder.h"
+#include "platform/runtime_error.h"
 #include "toolkit/hint.h"
 #include "toolkit/services.h"
 
@@ -18,22 +26,44 @@ namespace {
 // again and again (tests, soak runs).
 std::optional<GameApplication> TheGame;
 
-constexpr const char* Usage =
-    "usage: vortel [FONTDIR]\n"
+constexpr const char* UsageLine = "usage: vortel [--help | --version] [FONTDIR]\n";
+
+constexpr const char* Description =
     "\n"
     "VORTEL, a puzzle of coloured balls: drag a ball to a neighbouring cell, or jump it along\n"
     "its row, column or diagonal over a gapless run of balls. Four or more of one colour\n"
     "in a line vanish.\n"
     "\n"
-    "  FONTDIR    directory of the stroked font files (*.jhf); default: the current one\n"
+    "  FONTDIR    directory of the stroked font files (*.jhf); default: the data folder\n"
+    "  --help     show this text and the folders in use\n"
+    "  --version  show the version\n"
     "\n"
-    "Files in the current directory: vortel.dat (intro logo), vortel.hlp (hints), the\n"
-    "pictures *.put, and vortel.res (score table, created when missing).\n"
+    "When the current directory holds any of the game's data files (vortel.dat: intro\n"
+    "logo, vortel.hlp: hints, the pictures *.put), it is a game folder of its own: every\n"
+    "data file is read from it and the score table vortel.res is kept there. Otherwise the\n"
+    "data files come from the installed data folder and the score table is kept in\n"
+    "$XDG_DATA_HOME/vortel/ (default ~/.local/share/vortel/). The table is created when\n"
+    "missing.\n"
     "\n"
     "Mouse: left button drags a ball and presses buttons; right button on a button, or\n"
     "resting the pointer on it, shows its hint.\n"
     "Keys: Esc asks to quit; in dialogs Enter presses the focused button, Tab moves the\n"
     "focus, Esc closes.\n";
+
+std::string Shown(const std::string& folder) {
+  if (!folder.empty()) return folder;
+  std::error_code error;
+  return "the current directory (" + std::filesystem::current_path(error).string() + ")";
+}
+
+void PrintHelp(const GameFolders& folders) {
+  std::fputs(UsageLine, stdout);
+  std::fputs(Description, stdout);
+  std::printf(
+      "\nIn use now:\n  data files:  %s\n  fonts:       %s\n  score table: %s\n",
+      Shown(folders.Data).c_str(), Shown(folders.Fonts).c_str(),
+      folders.ScoreTable.empty() ? "none (no home folder)" : Shown(folders.ScoreTable).c_str());
+}
 
 // What a freshly started program holds before the game sets anything.
 void StartToolkit() {
@@ -52,22 +82,23 @@ void ClosingWipe() {
   ShowMouse();
 }
 
-}  // namespace
-
-int VortelMain(int argc, char** argv) {
-  const std::string_view option = argc > 1 ? argv[1] : "";
-  if (option == "--help") {
-    std::fputs(Usage, stdout);
-    return 0;
+// Puts the folders in place for this run and checks the score table; a folder that does
+// not work stops with the runtime error report.
+void SetUpFolders(const GameFolders& folders, bool fontFolderGiven) {
+  platform::DataFolder = folders.Data;
+  ScoreFileLocation = folders.ScoreTable;
+  std::error_code error;
+  if (fontFolderGiven && !std::filesystem::is_directory(folders.Fonts, error)) {
+    std::fprintf(stderr, "vortel: font folder '%s' not found; text is drawn in the 8x8 font\n",
+                 folders.Fonts.c_str());
   }
-  if (option == "--version") {
-    std::puts("vortel 1.2.0");
-    return 0;
-  }
+  CheckScoreTable(folders);
+}
 
+int PlayGame(const std::string& fontFolder) {
   StartToolkit();
   try {
-    TheGame.emplace(std::string(option));
+    TheGame.emplace(fontFolder);
     TheGame->Run();
     ClosingWipe();
   } catch (...) {
@@ -76,4 +107,42 @@ int VortelMain(int argc, char** argv) {
   }
   TheGame.reset();
   return 0;
+}
+
+}  // namespace
+
+int VortelMain(int argc, char** argv, const GameRunner& runner) {
+  bool help = false, version = false;
+  const CommandOption options[] = {
+      {"--help", false, [&](const std::string&) { help = true; }},
+      {"--version", false, [&](const std::string&) { version = true; }},
+  };
+  const CommandLine line = ParseCommandLine(argc, argv, options);
+  if (!line.Error.empty()) {
+    std::fprintf(stderr, "vortel: %s\n%s", line.Error.c_str(), UsageLine);
+    return 2;
+  }
+  // Of the operands only the first is used.
+  const std::string fontFolder = line.Operands.empty() ? "" : line.Operands.front();
+  const GameFolders folders = FindGameFolders(fontFolder);
+  if (help) {
+    PrintHelp(folders);
+    return 0;
+  }
+  if (version) {
+    std::puts("vortel " VORTEL_VERSION);
+    return 0;
+  }
+
+  if (!runner) {
+    SetUpFolders(folders, !fontFolder.empty());
+    return PlayGame(folders.Fonts);
+  }
+  try {
+    SetUpFolders(folders, !fontFolder.empty());
+  } catch (const platform::RuntimeFailure& failure) {
+    platform::ReportRuntimeFailure(failure);
+    return failure.Code;
+  }
+  return runner([&] { return PlayGame(folders.Fonts); });
 }

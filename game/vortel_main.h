@@ -1,8 +1,18 @@
 // The program entry of the game, shared by the player's program and the replay driver.
 #pragma once
 
-// Options --help and --version print and return 0; otherwise the first argument is the
-// directory of the surface's font files. Runs the game until the player quits and returns
-// its exit code. A ProgramStop (runtime error, end of a script, closed window) passes
-// through, with the game already taken down.
-int VortelMain(int argc, char** argv);
+#include <functional>
+
+// Runs the game (the argument) somewhere, e.g. in a window, and returns its exit code.
+using GameRunner = std::function<int(const std::function<int()>& game)>;
+
+// Options --help and --version print and return 0; an unknown option is a usage error
+// (exit code 2); otherwise the first argument is the directory of the surface's font
+// files. Settles the game's folders and checks that the score table can be kept, then runs
+// the game until the player quits and returns its exit code.
+//
+// Without a runner the game runs here, and a ProgramStop (runtime error, end of a script,
+// closed window) passes through, with the game already taken down. With one, a runtime
+// error found before the game starts is reported here and its code returned, and the game
+// itself runs inside the runner.
+int VortelMain(int argc, char** argv, const GameRunner& runner = nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
@@ -72,7 +73,7 @@ void ShowHintPopup(View& view) {
 
   // Read fresh on every popup: nothing is cached.
   platform::TextFile file;
-  if (file.Open(HintFileName, IoCheck::Off) != 0) return;
+  if (file.Open(platform::DataFilePath(HintFileName), IoCheck::Off) != 0) return;
 
   const std::string wanted = "{" + view.HintKey + "}";
   std::string line;

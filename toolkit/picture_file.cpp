@@ -1,6 +1,7 @@
 // Loading of picture files: header words first, then the whole buffer in one record.
 #include "toolkit/picture_file.h"
 
+#include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
@@ -18,6 +19,7 @@ void FreePicture(ImageBuffer& image, std::uint8_t imageW, std::uint8_t imageH) {
 void LoadPicture(const std::string& fileName, ImageBuffer& image, std::uint8_t& imageW,
                  std::uint8_t& imageH) {
   using platform::IoCheck;
+  const std::string path = platform::DataFilePath(fileName);
   image = nullptr;
   imageW = 0;
   imageH = 0;
@@ -25,7 +27,7 @@ void LoadPicture(const std::string& fileName, ImageBuffer& image, std::uint8_t& 
   std::uint8_t word[2][2] = {};
   {
     platform::RecordFile header;
-    if (header.Open(fileName, 2, IoCheck::Off) != 0) return;
+    if (header.Open(path, 2, IoCheck::Off) != 0) return;
     header.Read(word[0], IoCheck::On);
     header.Read(word[1], IoCheck::On);
     header.Close(IoCheck::On);
@@ -38,7 +40,7 @@ void LoadPicture(const std::string& fileName, ImageBuffer& image, std::uint8_t& 
   auto* buffer = static_cast<ImageBuffer>(platform::HeapGet(size));
   try {
     platform::RecordFile body;
-    if (body.Open(fileName, size, IoCheck::Off) != 0) {
+    if (body.Open(path, size, IoCheck::Off) != 0) {
       platform::HeapFree(buffer, size);
       return;
     }

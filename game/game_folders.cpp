@@ -1,0 +1,76 @@
+// Choosing the game's folders at start-up from the current directory, the executable's
+// place and the player's environment.
+#include "game/game_folders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifndef VORTEL_INSTALL_DATA_DIR
+#define VORTEL_INSTALL_DATA_DIR "/usr/local/share/vortel"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Any one of these in the current directory makes it a game folder of its own.
+constexpr const char* DataFiles[] = {"vortel.dat",   "vortel.hlp",   "vortel.put",   "vortel_e.put",
+                                     "vortel_n.put", "vortel_s.put", "vortel_t.put", "ok_1.put",
+                                     "canc_1.put",   "voskl_1.put"};
+
+bool HoldsDataFiles(const fs::path& folder) {
+  std::error_code error;
+  for (const char* name : DataFiles) {
+    if (fs::exists(folder / name, error)) return true;
+  }
+  return false;
+}
+
+// The base of the player's data folders: $XDG_DATA_HOME when it is an absolute path,
+// otherwise ~/.local/share.
+std::string PlayerDataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* entry = getpwuid(getuid());
+    home = entry != nullptr ? entry->pw_dir : nullptr;
+  }
+  if (home == nullptr || home[0] != '/') return "";
+  return (fs::path(home) / ".local" / "share").string();
+}
+
+}  // namespace
+
+std::string InstalledDataFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const fs::path beside = program.parent_path();
+    for (const fs::path& folder : {beside / ".." / "share" / "vortel", beside / "run"}) {
+      if (HoldsDataFiles(folder)) return folder.lexically_normal().string();
+    }
+  }
+  return VORTEL_INSTALL_DATA_DIR;
+}
+
+GameFolders FindGameFolders(const std::string& fontFolder) {
+  GameFolders folders;
+  if (HoldsDataFiles(".")) {
+    folders.ScoreTable = "vortel.res";
+  } else {
+    folders.SelfContained = false;
+    folders.Data = InstalledDataFolder();
+    const std::string base = PlayerDataHome();
+    if (!base.empty()) {
+      folders.PlayerFolder = (fs::path(base) / "vortel").string();
+      folders.ScoreTable = (fs::path(folders.PlayerFolder) / "vortel.res").string();
+    }
+  }
+  folders.Fonts = fontFolder.empty() ? folders.Data : fontFolder;
+  return folders;
+}
