@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The installed game: installs the build into a temporary prefix and runs the installed
+# programs from unrelated folders, with HOME and XDG_DATA_HOME in a temporary folder:
+# where the data files are found and the score table kept, the folders it cannot use
+# (each refused with its one report line and exit code 5 before the game starts, no file
+# changed), and the command line.
+#
+#   tests/install/install_test.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+build=$1
+source=$2
+work=$(mktemp -d /tmp/vortel-install-XXXXXX)
+trap 'chmod -R u+rwX "$work" 2>/dev/null; rm -rf "$work"' EXIT
+chmod 755 "$work"
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+expect_eq() {  # WHAT EXPECTED ACTUAL
+  [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"
+}
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+for file in games/vortel-replay share/vortel/vortel.dat share/vortel/vortel.hlp \
+  share/vortel/vortel.put share/vortel/rowmant.jhf share/applications/vortel.desktop \
+  share/metainfo/vortel.metainfo.xml share/man/man6/vortel.6 share/doc/vortel/README.md \
+  share/doc/vortel/LICENSE share/doc/vortel/NOTICE; do
+  [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+for size in 16 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/vortel.png
+  [ -f "$icon" ] || fail "not installed: icon $size"
+  # PNG width and height: bytes 16-23 of the header chunk.
+  expect_eq "icon $size size" "$(printf '%08x%08x' "$size" "$size")" \
+    "$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')"
+done
+[ -f "$prefix/share/vortel/vortel.res" ] && fail "a score table was installed"
+
+# A game that ends with a name entered into the table (a score above the table's leader,
+# then a new game), and a start-up that ends at once.
+grep -v '^shot' "$source/docs/screenshots.script" >"$work/named.script"
+printf 'key enter\nwait 9000\nwait 500\n' >"$work/start.script"
+
+# Runs the installed vortel-replay in folder $1 with HOME=$2 and XDG_DATA_HOME=$3 (unset
+# when empty) as the user $as (when set); the rest are its arguments. Sets out, err, code.
+as=""
+replay() {
+  local folder=$1 home=$2 xdg=$3
+  shift 3
+  local run=(env -u XDG_DATA_HOME HOME="$home")
+  [ -n "$xdg" ] && run+=(XDG_DATA_HOME="$xdg")
+  run=(timeout 120 "${run[@]}")
+  [ -n "$as" ] && run=(setpriv --reuid="$as" --regid="$(id -g "$as")" --clear-groups "${run[@]}")
+  out=$(cd "$folder" && "${run[@]}" "${program:-$prefix/games/vortel-replay}" "$@" 2>"$work/stderr")
+  code=$?
+  err=$(cat "$work/stderr")
+}
+listing() {  # every file and folder under $1 with its mode, size and checksum
+  (cd "$1" && find . -printf '%p %m %s\n' | sort && find . -type f -exec md5sum {} + 2>/dev/null | sort)
+}
+
+echo "== data from the installed folder, the table in the player's data folder"
+mkdir -p "$work/empty" "$work/home" "$work/xdg"
+replay "$work/empty" "$work/home" "$work/xdg" "$work/named.script"
+expect_eq "named game: last line" "script-end" "${out##*$'\n'}"
+expect_eq "named game: exit code" 0 "$code"
+expect_eq "named game: stderr" "" "$err"
+table=$work/xdg/vortel/vortel.res
+expect_eq "table size" 150 "$(stat -c %s "$table" 2>/dev/null)"
+expect_eq "table's first entry" "Player" "$(head -c 7 "$table" 2>/dev/null | tail -c 6)"
+expect_eq "player folder mode" 700 "$(stat -c %a "$work/xdg/vortel")"
+expect_eq "files in the current folder" "" "$(ls -A "$work/empty")"
+expect_eq "files in HOME" "" "$(ls -A "$work/home")"
+expect_eq "files in XDG_DATA_HOME" "vortel/vortel.res" "$(cd "$work/xdg" && find . -type f | cut -c3-)"
+
+echo "== without XDG_DATA_HOME the table is in ~/.local/share/vortel"
+replay "$work/empty" "$work/home" "" "$work/start.script"
+expect_eq "default folder: last line" "script-end" "$out"
+[ -f "$work/home/.local/share/vortel/vortel.res" ] || fail "no table in ~/.local/share/vortel"
+
+echo "== a self-contained game folder keeps its table"
+mkdir "$work/game" "$work/xdg2"
+cp "$prefix"/share/vortel/* "$work/game/"
+replay "$work/game" "$work/home" "$work/xdg2" "$work/named.script"
+expect_eq "game folder: last line" "script-end" "${out##*$'\n'}"
+expect_eq "game folder: table's first entry" "Player" "$(head -c 7 "$work/game/vortel.res" | tail -c 6)"
+expect_eq "game folder: XDG_DATA_HOME untouched" "" "$(ls -A "$work/xdg2")"
+# A file missing there is the runtime error it always was, not taken from elsewhere.
+rm "$work/game/vortel.dat"
+replay "$work/game" "$work/home" "$work/xdg2" "$work/start.script"
+expect_eq "game folder without vortel.dat" "vortel: runtime error 2: file not found in 'vortel.dat'" "$err"
+expect_eq "game folder without vortel.dat: last line" "runtime-error 2" "$out"
+
+echo "== a moved install finds its data beside its programs"
+mv "$prefix" "$work/moved"
+program=$work/moved/games/vortel-replay replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script"
+expect_eq "moved install: last line" "script-end" "$out"
+program=$work/moved/games/vortel replay "$work/empty" "$work/home" "$work/xdg" --help
+[[ "$out" == *"data files:  $work/moved/share/vortel"* ]] || fail "moved install: --help shows $out"
+mv "$work/moved" "$prefix"
+
+echo "== folders the game cannot use"
+# Permissions mean nothing to root: those cases run as nobody when the test runs as root.
+user=""
+[ "$(id -u)" -eq 0 ] && user=$(id -u nobody)
+# Each case: a setup command run in a fresh folder $case, then the expected reason.
+# The table is at $case/xdg/vortel/vortel.res (or $case/game/vortel.res for a game folder).
+cases=(
+  "read-only score folder|mkdir -p xdg/vortel && cp $work/xdg/vortel/vortel.res xdg/vortel/ && chmod 555 xdg/vortel|xdg|Permission denied"
+  "read-only score folder, no table yet|mkdir -p xdg/vortel && chmod 555 xdg/vortel|xdg|Permission denied"
+  "read-only data home|mkdir xdg && chmod 555 xdg|xdg|Permission denied"
+  "unreadable table|mkdir -p xdg/vortel && cp $work/xdg/vortel/vortel.res xdg/vortel/ && chmod 000 xdg/vortel/vortel.res|xdg|Permission denied"
+  "table is a directory|mkdir -p xdg/vortel/vortel.res|xdg|Is a directory"
+  "table is a pipe|mkdir -p xdg/vortel && mkfifo xdg/vortel/vortel.res|xdg|not a regular file"
+  "read-only game folder|mkdir game && cp $prefix/share/vortel/* game/ && chmod 555 game|game|Permission denied"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name setup kind reason <<<"$entry"
+  echo "-- $name"
+  case=$work/case
+  rm -rf "$case" && mkdir -m 755 "$case" "$case/home"
+  (cd "$case" && eval "$setup")
+  [ -n "$user" ] && chown -R "$user" "$case/home"
+  if [ "$kind" = game ]; then
+    folder=$case/game table=$case/game/vortel.res
+  else
+    folder=$work/empty table=$case/xdg/vortel/vortel.res
+  fi
+  needs_user=$user
+  [ "$reason" = "Permission denied" ] || needs_user=""
+  before=$(listing "$case")
+  expected="vortel: runtime error 5: file access denied in '$table' ($reason)"
+  as=$needs_user replay "$folder" "$case/home" "$case/xdg" "$work/named.script"
+  expect_eq "$name: replay stderr" "$expected" "$err"
+  expect_eq "$name: replay stdout" "runtime-error 5" "$out"
+  expect_eq "$name: replay exit code" 5 "$code"
+  # The player's program stops the same way before it opens a window.
+  if [ -x "$prefix/games/vortel" ]; then
+    as=$needs_user program=$prefix/games/vortel replay "$folder" "$case/home" "$case/xdg"
+    expect_eq "$name: vortel stderr" "$expected" "$err"
+    expect_eq "$name: vortel exit code" 5 "$code"
+  fi
+  expect_eq "$name: files changed" "$before" "$(listing "$case")"
+done
+
+echo "== the command line"
+program=$prefix/games/vortel
+if [ -x "$program" ]; then
+  for option in -h --bogus -x; do
+    replay "$work/empty" "$work/home" "$work/xdg" "$option"
+    expect_eq "vortel $option: exit code" 2 "$code"
+    expect_eq "vortel $option: stderr" "vortel: unknown option '$option'"$'\n'"usage: vortel [--help | --version] [FONTDIR]" "$err"
+  done
+  replay "$work/empty" "$work/home" "$work/xdg" --version
+  expect_eq "vortel --version" "vortel 1.2.0" "$out"
+  replay "$work/empty" "$work/home" "$work/xdg" --help
+  [[ "$out" == *"score table: $work/xdg/vortel/vortel.res"* ]] || fail "--help names no table: $out"
+  [[ "$out" == *"data files:  $prefix/share/vortel"* ]] || fail "--help names no data folder: $out"
+fi
+program=""
+replay "$work/empty" "$work/home" "$work/xdg" -x "$work/start.script"
+expect_eq "vortel-replay -x: exit code" 2 "$code"
+# A font folder that does not exist: one warning line, and the game plays on.
+replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$work/no-fonts"
+expect_eq "missing font folder: last line" "script-end" "$out"
+expect_eq "missing font folder: stderr" "vortel: font folder '$work/no-fonts' not found; text is drawn in the 8x8 font" "$err"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures"
+  exit 1
+fi
+echo "all passed"
