@@ -38,6 +38,30 @@ TEST_F(StartupTest, OptionsPrintAndReturnWithoutStartingTheGame) {
   }
 }
 
+TEST_F(StartupTest, UnknownOptionsAreUsageErrorsBeforeAnythingStarts) {
+  for (const char* option : {"-h", "--bogus", "-"}) {
+    SCOPED_TRACE(option);
+    std::string program = "vortel", argument = option;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(VortelMain(2, argv), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vortel: unknown option '" + argument +
+                  "'\nusage: vortel [--help | --version] [FONTDIR]\n");
+    EXPECT_FALSE(platform::GraphicsOpen());
+    EXPECT_FALSE(std::filesystem::exists("vortel.res"));
+  }
+}
+
+TEST_F(StartupTest, AMissingFontFolderWarnsOnceAndTheGameStarts) {
+  testing::internal::CaptureStderr();
+  const auto result = Run(Prologue() + "wait 100\n", {"no-such-folder"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vortel: font folder 'no-such-folder' not found; text is drawn in the 8x8 font\n");
+  EXPECT_EQ(result.How, platform::ScriptedRunResult::ScriptEnd);
+  EXPECT_EQ(Score, 3);
+}
+
 TEST_F(StartupTest, FirstTurnDropsThreeBallsOnTheMainScreen) {
   At("main", [] {
     EXPECT_EQ(Score, 3);
