@@ -18,6 +18,23 @@ summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 ctest --test-dir build --output-on-failure -j"$jobs" | tee -a "$summary"
 
+echo "== Debian package and installed files"
+rm -f build/vortel_*.deb
+(cd build && cpack -G DEB >/dev/null)
+# Each checker must be silent: its warnings count as failures.
+checks=$(mktemp)
+trap 'rm -f "$summary" "$checks"' EXIT
+desktop-file-validate dist/vortel.desktop >>"$checks" 2>&1 || true
+appstreamcli validate --no-net build/dist/vortel.metainfo.xml >/dev/null 2>&1 ||
+  appstreamcli validate --no-net build/dist/vortel.metainfo.xml >>"$checks" 2>&1 || true
+groff -man -ww -z build/dist/vortel.6 >>"$checks" 2>&1 || true
+lintian --fail-on error,warning build/vortel_*.deb 2>/dev/null >>"$checks" || true
+if [ -s "$checks" ]; then
+  cat "$checks"
+  exit 1
+fi
+echo "desktop entry, AppStream data, manual page and package ($(ls build/vortel_*.deb)): clean"
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORTEL_SANITIZE=ON -DVORTEL_TESTS=ON -DVORTEL_BENCH=OFF \
   -DVORTEL_WERROR=$werror >/dev/null

@@ -18,4 +18,7 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-gfx-dev hershey-fonts-data zlib1g-dev)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
+# Besides the test libraries: what the Debian package is built with (dpkg-shlibdeps, file)
+# and the checkers of the installed files.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev dpkg-dev file
+  desktop-file-utils appstream groff lintian)
