@@ -39,9 +39,10 @@ for size in 16 32 48 64 128 256; do
 done
 [ -f "$prefix/share/vortel/vortel.res" ] && fail "a score table was installed"
 
-# A game that ends with a name entered into the table (a score above the table's leader,
-# then a new game), and a start-up that ends at once.
-grep -v '^shot' "$source/docs/screenshots.script" >"$work/named.script"
+# A whole game through a full board and the name entry of its score, 152; and a start-up
+# that ends at once.
+game=$work/game_over.script
+cp "$source/tests/install/game_over.script" "$game"
 printf 'key enter\nwait 9000\nwait 500\n' >"$work/start.script"
 
 # Runs the installed vortel-replay in folder $1 with HOME=$2 and XDG_DATA_HOME=$3 (unset
@@ -64,13 +65,15 @@ listing() {  # every file and folder under $1 with its mode, size and checksum
 
 echo "== data from the installed folder, the table in the player's data folder"
 mkdir -p "$work/empty" "$work/home" "$work/xdg"
-replay "$work/empty" "$work/home" "$work/xdg" "$work/named.script"
-expect_eq "named game: last line" "script-end" "${out##*$'\n'}"
-expect_eq "named game: exit code" 0 "$code"
-expect_eq "named game: stderr" "" "$err"
+replay "$work/empty" "$work/home" "$work/xdg" "$game"
+expect_eq "whole game: last line" "script-end" "${out##*$'\n'}"
+expect_eq "whole game: exit code" 0 "$code"
+expect_eq "whole game: stderr" "" "$err"
 table=$work/xdg/vortel/vortel.res
 expect_eq "table size" 150 "$(stat -c %s "$table" 2>/dev/null)"
-expect_eq "table's first entry" "Player" "$(head -c 7 "$table" 2>/dev/null | tail -c 6)"
+# The first record: name length 6, "Player", six zeros, 152 little-endian.
+expect_eq "table's first entry" "06 50 6c 61 79 65 72 00 00 00 00 00 00 98 00" \
+  "$(od -An -tx1 -N15 "$table" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
 expect_eq "player folder mode" 700 "$(stat -c %a "$work/xdg/vortel")"
 expect_eq "files in the current folder" "" "$(ls -A "$work/empty")"
 expect_eq "files in HOME" "" "$(ls -A "$work/home")"
@@ -84,7 +87,7 @@ expect_eq "default folder: last line" "script-end" "$out"
 echo "== a self-contained game folder keeps its table"
 mkdir "$work/game" "$work/xdg2"
 cp "$prefix"/share/vortel/* "$work/game/"
-replay "$work/game" "$work/home" "$work/xdg2" "$work/named.script"
+replay "$work/game" "$work/home" "$work/xdg2" "$game"
 expect_eq "game folder: last line" "script-end" "${out##*$'\n'}"
 expect_eq "game folder: table's first entry" "Player" "$(head -c 7 "$work/game/vortel.res" | tail -c 6)"
 expect_eq "game folder: XDG_DATA_HOME untouched" "" "$(ls -A "$work/xdg2")"
@@ -133,7 +136,7 @@ for entry in "${cases[@]}"; do
   [ "$reason" = "Permission denied" ] || needs_user=""
   before=$(listing "$case")
   expected="vortel: runtime error 5: file access denied in '$table' ($reason)"
-  as=$needs_user replay "$folder" "$case/home" "$case/xdg" "$work/named.script"
+  as=$needs_user replay "$folder" "$case/home" "$case/xdg" "$game"
   expect_eq "$name: replay stderr" "$expected" "$err"
   expect_eq "$name: replay stdout" "runtime-error 5" "$out"
   expect_eq "$name: replay exit code" 5 "$code"
