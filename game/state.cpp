@@ -28,11 +28,16 @@ std::int16_t LeaderScore = 0;
 std::int16_t LowestScore = 0;
 std::string PlayerName;
 std::string ScoreFileName;
+std::string ReplayScoreFileName;
+
+std::string PlayerScoreFile() {
+  return "vortel.res";
+}
 
 void ResetGameState() {
   for (auto& column : Board) std::fill(std::begin(column), std::end(column), EmptyCell);
   Score = 0;
-  ScoreFileName = "vortel.res";
+  ScoreFileName = ReplayScoreFileName.empty() ? PlayerScoreFile() : ReplayScoreFileName;
   LeaderName.clear();
   LeaderScore = 0;
   LowestScore = 0;

@@ -33,6 +33,11 @@ extern std::int16_t LowestScore;
 extern std::string PlayerName;  // last name typed for the score table
 extern std::string ScoreFileName;
 
+// Where the player's own score table lives.
+std::string PlayerScoreFile();
+// A replay plays on a copy of the table: while set, the game keeps its table there.
+extern std::string ReplayScoreFileName;
+
 // Gives every variable its start value. CellSize comes from the toolkit's MaxY, so the
 // caller sets MaxY (the application's InitGraphics does) before this.
 void ResetGameState();

@@ -20,6 +20,8 @@ std::optional<GameApplication> TheGame;
 
 constexpr const char* Usage =
     "usage: vortel [FONTDIR]\n"
+    "       vortel --record FILE [FONTDIR]    play and record the session into FILE\n"
+    "       vortel --replay FILE [FONTDIR]    watch a recording (Esc twice stops)\n"
     "\n"
     "VORTEL, a puzzle of coloured balls: drag a ball to a neighbouring cell, or jump it along\n"
     "its row, column or diagonal over a gapless run of balls. Four or more of one colour\n"
@@ -33,7 +35,7 @@ constexpr const char* Usage =
     "Mouse: left button drags a ball and presses buttons; right button on a button, or\n"
     "resting the pointer on it, shows its hint.\n"
     "Keys: Esc asks to quit; in dialogs Enter presses the focused button, Tab moves the\n"
-    "focus, Esc closes.\n";
+    "focus, Esc closes. F12 saves a screenshot beside the score table.\n";
 
 // What a freshly started program holds before the game sets anything.
 void StartToolkit() {
@@ -61,7 +63,7 @@ int VortelMain(int argc, char** argv) {
     return 0;
   }
   if (option == "--version") {
-    std::puts("vortel 1.2.0");
+    std::printf("%.*s\n", static_cast<int>(VortelVersion.size()), VortelVersion.data());
     return 0;
   }
 

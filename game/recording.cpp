@@ -1,0 +1,28 @@
+// A recorded run of the game.
+#include "game/recording.h"
+
+#include <cstdio>
+
+#include "game/recorded_table.h"
+#include "game/state.h"
+#include "game/vortel_main.h"
+#include "platform/backend.h"
+
+std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName) {
+  std::string error;
+  auto recorder = platform::InputRecorder::Create(
+      fileName, std::string(VortelVersion) + " recording; replay it with vortel --replay", error);
+  if (!recorder) std::fprintf(stderr, "vortel: %s\n", error.c_str());
+  return recorder;
+}
+
+int RunRecorded(platform::InputRecorder& recorder, int argc, char** argv) {
+  recorder.Begin(platform::ActiveBackend().ClockSeed(), ReadTableBytes(PlayerScoreFile()));
+  struct Listening {
+    explicit Listening(platform::InputRecorder& r) { platform::InstallInputRecorder(&r); }
+    ~Listening() { platform::InstallInputRecorder(nullptr); }
+  } listening(recorder);
+  const int code = VortelMain(argc, argv);
+  recorder.End();
+  return code;
+}
