@@ -34,8 +34,8 @@ int RecordOrReplay(std::string_view option, int argc, char** argv) {
   if (option == "--record") {
     const auto recorder = OpenRecording(argv[2]);
     if (!recorder) return 2;
-    return platform::RunInWindow(
-        [&] { return RunRecorded(*recorder, gameArgc, game.data()); }, options);
+    return platform::RunInWindow([&] { return RunRecorded(*recorder, gameArgc, game.data()); },
+                                 options);
   }
   const std::optional<platform::InputScript> script = LoadScriptFile("vortel", argv[2]);
   if (!script) return 2;

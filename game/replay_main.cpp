@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
     };
   }
   const platform::ScriptedRunResult result = platform::RunScripted(
-      *script,
-      [&] { return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data()); },
+      *script, [&] { return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data()); },
       listener);
   bool tonesLost = false;
   if (tones != nullptr) {

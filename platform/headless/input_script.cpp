@@ -56,18 +56,18 @@ struct KeyName {
   KeyId Key;
 };
 constexpr KeyName KeyNames[] = {
-      {"enter", KeyId::Enter},   {"esc", KeyId::Escape},
-      {"tab", KeyId::Tab},       {"backspace", KeyId::Backspace},
-      {"up", KeyId::Up},         {"down", KeyId::Down},
-      {"left", KeyId::Left},     {"right", KeyId::Right},
-      {"home", KeyId::Home},     {"end", KeyId::End},
-      {"delete", KeyId::Delete}, {"pgup", KeyId::PageUp},
-      {"pgdn", KeyId::PageDown}, {"f1", KeyId::F1},
-      {"f2", KeyId::F2},         {"f3", KeyId::F3},
-      {"f4", KeyId::F4},         {"f5", KeyId::F5},
-      {"f6", KeyId::F6},         {"f7", KeyId::F7},
-      {"f8", KeyId::F8},         {"f9", KeyId::F9},
-      {"f10", KeyId::F10},
+    {"enter", KeyId::Enter},   {"esc", KeyId::Escape},
+    {"tab", KeyId::Tab},       {"backspace", KeyId::Backspace},
+    {"up", KeyId::Up},         {"down", KeyId::Down},
+    {"left", KeyId::Left},     {"right", KeyId::Right},
+    {"home", KeyId::Home},     {"end", KeyId::End},
+    {"delete", KeyId::Delete}, {"pgup", KeyId::PageUp},
+    {"pgdn", KeyId::PageDown}, {"f1", KeyId::F1},
+    {"f2", KeyId::F2},         {"f3", KeyId::F3},
+    {"f4", KeyId::F4},         {"f5", KeyId::F5},
+    {"f6", KeyId::F6},         {"f7", KeyId::F7},
+    {"f8", KeyId::F8},         {"f9", KeyId::F9},
+    {"f10", KeyId::F10},
 };
 
 KeyId NamedKey(std::string_view name) {
@@ -219,8 +219,7 @@ class Parser {
     for (std::size_t i = 0; i < word.size(); i += 2) {
       unsigned value = 0;
       const auto result = std::from_chars(word.data() + i, word.data() + i + 2, value, 16);
-      if (result.ec != std::errc() || result.ptr != word.data() + i + 2)
-        Fail("not a score table");
+      if (result.ec != std::errc() || result.ptr != word.data() + i + 2) Fail("not a score table");
       bytes.push_back(static_cast<char>(value));
     }
     script_.Table = std::move(bytes);

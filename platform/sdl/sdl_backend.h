@@ -24,12 +24,12 @@ int RunInWindow(const std::function<int()>& program);
 class WindowBackend : public Backend {
  public:
   struct Options {
-    int Scale = 0;        // window size in frame multiples; 0: the largest that fits
-    bool Sound = true;    // play the speaker (silent anyway without a sound device)
-    bool Signals = true;  // SIGINT and SIGTERM end the program at its next wait point
-    bool Paced = true;    // hold the program clock to the wall clock (tests run faster)
-    std::string ScreenshotFolder;           // where the screenshot key saves (empty: here)
-    const InputScript* Replay = nullptr;    // a recording to watch instead of the player
+    int Scale = 0;                 // window size in frame multiples; 0: the largest that fits
+    bool Sound = true;             // play the speaker (silent anyway without a sound device)
+    bool Signals = true;           // SIGINT and SIGTERM end the program at its next wait point
+    bool Paced = true;             // hold the program clock to the wall clock (tests run faster)
+    std::string ScreenshotFolder;  // where the screenshot key saves (empty: here)
+    const InputScript* Replay = nullptr;  // a recording to watch instead of the player
   };
 
   // Starts SDL and opens the window; throws std::runtime_error with the reason when it
