@@ -24,12 +24,16 @@ int RunInWindow(const std::function<int()>& program);
 class WindowBackend : public Backend {
  public:
   struct Options {
-    int Scale = 0;                 // window size in frame multiples; 0: the largest that fits
-    bool Sound = true;             // play the speaker (silent anyway without a sound device)
-    bool Signals = true;           // SIGINT and SIGTERM end the program at its next wait point
-    bool Paced = true;             // hold the program clock to the wall clock (tests run faster)
-    std::string ScreenshotFolder;  // where the screenshot key saves (empty: here)
-    const InputScript* Replay = nullptr;  // a recording to watch instead of the player
+    int Scale = 0;        // window size in frame multiples; 0: the largest that fits
+    bool Sound = true;    // play the speaker (silent anyway without a sound device)
+    bool Signals = true;  // SIGINT and SIGTERM end the program at its next wait point
+
+    // Hold the program clock to the wall clock (tests switch it off to run faster).
+    bool Paced = true;
+    // Where the screenshot key saves its pictures (empty: the current folder).
+    std::string ScreenshotFolder;
+    // A recording to watch: its input drives the program instead of the player's.
+    const InputScript* Replay = nullptr;
   };
 
   // Starts SDL and opens the window; throws std::runtime_error with the reason when it
