@@ -380,6 +380,7 @@ void WindowBackend::Impl::HandleKey(const SDL_KeyboardEvent& e) {
 
 void WindowBackend::Impl::HoldLastFrame() {
   replay->Ended();
+  if (speaker) speaker->Change(NowUs(), 0);  // a recording that ends inside a tone
   while (!Stopping()) {
     HandleEvents();
     if (screen->Changed()) Present(WallUs());

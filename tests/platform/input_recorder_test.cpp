@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string ReadText(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class InputRecorderTest : public ::testing::Test {
  protected:
   void SetUp() override { testsupport::ResetPlatform(); }
@@ -59,7 +52,7 @@ TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
   recorder->End();
   EXPECT_TRUE(recorder->Recording());
 
-  EXPECT_EQ(ReadText("session.rec"),
+  EXPECT_EQ(testsupport::ReadFileText("session.rec"),
             "# vortel test\n"
             "seed 77\n"
             "table 01ab\n"
@@ -81,7 +74,7 @@ TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
   // Without a listener nothing is written.
   platform::InstallInputRecorder(nullptr);
   platform::PushKeyCode('b');
-  EXPECT_EQ(ReadText("session.rec").find("key b"), std::string::npos);
+  EXPECT_EQ(testsupport::ReadFileText("session.rec").find("key b"), std::string::npos);
 }
 
 TEST_F(InputRecorderTest, AFileThatCannotBeMadeIsRefusedAtOnce) {

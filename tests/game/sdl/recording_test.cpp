@@ -36,6 +36,7 @@
 #include "platform/headless/scripted_run.h"
 #include "platform/input.h"
 #include "platform/sdl/sdl_backend.h"
+#include "support/offscreen_display.h"
 #include "support/platform_reset.h"
 #include "support/work_dir.h"
 
@@ -297,13 +298,6 @@ Session RecordInWindow(const std::string& fileName) {
   return session;
 }
 
-std::string ReadText(const fs::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 struct Replay {
   platform::ScriptedRunResult Result{platform::ScriptedRunResult::ScriptEnd, -1};
   Bytes Frame;
@@ -368,12 +362,7 @@ Bytes LowTable() {
 
 class RecordingTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  }
+  static void SetUpTestSuite() { testsupport::UseOffscreenDisplay(); }
   void SetUp() override {
     testsupport::ResetPlatform();
     workDir_.emplace(testsupport::ScopedWorkDir::Contents::DataFiles);
@@ -395,7 +384,7 @@ TEST_F(RecordingTest, RecordedSessionReplaysExactlyHeadlessAndInTheWindow) {
   const Bytes table = ReadFileBytes("vortel.res");
   EXPECT_NE(table, tableBefore) << "the name entered the table";
 
-  const std::string recording = ReadText("session.rec");
+  const std::string recording = testsupport::ReadFileText("session.rec");
   EXPECT_EQ(recording.rfind("# vortel ", 0), 0u);
   EXPECT_NE(recording.find("\nseed "), std::string::npos);
   EXPECT_NE(recording.find("\ntable "), std::string::npos);
@@ -440,7 +429,7 @@ TEST_F(RecordingTest, RecordingCutByAKillReplaysToItsLastLine) {
   // Killed in the middle of the game, after a few moves.
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
-    const std::string text = ReadText("cut.rec");
+    const std::string text = testsupport::ReadFileText("cut.rec");
     std::size_t moves = 0;
     for (std::size_t at = text.find("\nup left"); at != std::string::npos;
          at = text.find("\nup left", at + 1))
@@ -453,7 +442,7 @@ TEST_F(RecordingTest, RecordingCutByAKillReplaysToItsLastLine) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the session ended before it was killed";
 
-  const std::string recording = ReadText("cut.rec");
+  const std::string recording = testsupport::ReadFileText("cut.rec");
   ASSERT_FALSE(recording.empty());
   EXPECT_EQ(recording.back(), '\n');
   const Bytes table = ReadFileBytes("vortel.res");

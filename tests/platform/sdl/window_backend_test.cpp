@@ -26,6 +26,7 @@
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/speaker.h"
+#include "support/offscreen_display.h"
 #include "support/platform_reset.h"
 #include "support/work_dir.h"
 
@@ -99,14 +100,7 @@ void FillScreen(int colour) {
 
 class WindowBackendTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Run by hand as well as under ctest; the software renderer's pixels can be read back.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    // Without a GPU library behind the window surface (they leak at exit).
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  }
+  static void SetUpTestSuite() { testsupport::UseOffscreenDisplay(); }
 
   void SetUp() override {
     testsupport::ResetPlatform();
@@ -443,13 +437,6 @@ TEST_F(WindowBackendTest, SpeakerPlaysThroughTheSoundDevice) {
   platform::Delay(50);  // the device takes the tone while the program goes on
 }
 
-std::string ReadText(const std::filesystem::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A recording of what the window hands to the program, with its program times.
 class RecordedWindowTest : public WindowBackendTest {
  protected:
@@ -466,7 +453,9 @@ class RecordedWindowTest : public WindowBackendTest {
     WindowBackendTest::TearDown();
     workDir_.reset();
   }
-  platform::InputScript Recorded() { return platform::ParseScript(ReadText("test.rec")); }
+  platform::InputScript Recorded() {
+    return platform::ParseScript(testsupport::ReadFileText("test.rec"));
+  }
 
   std::optional<testsupport::ScopedWorkDir> workDir_;
   std::unique_ptr<platform::InputRecorder> recorder_;
