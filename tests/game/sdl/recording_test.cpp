@@ -10,14 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -273,28 +270,25 @@ Session RecordInWindow(const std::string& fileName) {
   if (!recorder) return session;
   std::string program = "vortel";
   char* argv[] = {program.data(), nullptr};
+  std::optional<Player> player;
   session.Code = platform::RunInWindow(
       [&] {
         platform::Backend& window = platform::ActiveBackend();
-        Player player(window);
-        platform::InstallBackend(&player);
+        player.emplace(window);
+        platform::InstallBackend(&*player);
         struct Back {
           platform::Backend& Window;
           ~Back() { platform::InstallBackend(&Window); }
         } back{window};
-        try {
-          const int code = RunRecorded(*recorder, 1, argv);
-          session.LongJumps = player.LongJumps();
-          session.Moves = player.Moves();
-          session.GameOver = player.GameOver();
-          return code;
-        } catch (...) {
-          session.LongJumps = player.LongJumps();
-          throw;
-        }
+        return RunRecorded(*recorder, 1, argv);
       },
       TestWindow());
   session.Frame = CurrentFrame();
+  if (player) {
+    session.LongJumps = player->LongJumps();
+    session.Moves = player->Moves();
+    session.GameOver = player->GameOver();
+  }
   return session;
 }
 
@@ -324,18 +318,27 @@ int ReplayInWindow(const platform::InputScript& script, Bytes& frame) {
   ReplayScoreTable table(script.HasTable ? script.Table : std::nullopt);
   platform::WindowBackend::Options options = TestWindow();
   options.Replay = &script;
-  std::atomic<bool> done = false;
-  std::thread keys([&] {
-    while (!done) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (SDL_WasInit(SDL_INIT_EVENTS) != 0) KeyDown(SDLK_a);
-    }
-  });
   std::string program = "vortel";
   char* argv[] = {program.data(), nullptr};
-  const int code = platform::RunInWindow([&] { return VortelMain(1, argv); }, options);
-  done = true;
-  keys.join();
+  const int code = platform::RunInWindow(
+      [&] {
+        // The keys stop before the window goes, however the program ends.
+        struct Keys {
+          std::atomic<bool> Done = false;
+          std::thread Thread{[this] {
+            while (!Done) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              KeyDown(SDLK_a);
+            }
+          }};
+          ~Keys() {
+            Done = true;
+            Thread.join();
+          }
+        } keys;
+        return VortelMain(1, argv);
+      },
+      options);
   frame = CurrentFrame();
   return code;
 }
