@@ -2,6 +2,7 @@
 #include "game/recording.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "game/recorded_table.h"
 #include "game/state.h"
@@ -9,6 +10,12 @@
 #include "platform/backend.h"
 
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName) {
+  // Recording over the score table would lose it.
+  std::error_code same;
+  if (std::filesystem::equivalent(fileName, PlayerScoreFile(), same)) {
+    std::fprintf(stderr, "vortel: '%s' is the score table, not a recording\n", fileName.c_str());
+    return nullptr;
+  }
   std::string error;
   auto recorder = platform::InputRecorder::Create(
       fileName, std::string(VortelVersion) + " recording; replay it with vortel --replay", error);

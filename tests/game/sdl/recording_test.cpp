@@ -461,20 +461,33 @@ TEST_F(RecordingTest, RecordingCutByAKillReplaysToItsLastLine) {
 }
 
 #ifdef VORTEL_PROGRAM
-TEST_F(RecordingTest, UnwritableRecordingStopsBeforeTheWindow) {
-  fs::remove("vortel.res");
-  const std::string command = std::string("SDL_VIDEODRIVER=no-such-display ") + VORTEL_PROGRAM +
-                              " --record no-such-folder/session.rec 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string said;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
-  const int status = pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find("no-such-folder/session.rec"), std::string::npos) << said;
-  EXPECT_FALSE(fs::exists("vortel.res")) << "the game started";
+TEST_F(RecordingTest, RecordingThatCannotBeMadeStopsBeforeTheWindow) {
+  const Bytes table = ReadFileBytes("vortel.res");
+  const struct {
+    const char* File;
+    bool TableThere;
+  } cases[] = {{"vortel.res", true}, {"no-such-folder/session.rec", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    if (!c.TableThere) fs::remove("vortel.res");
+    // Without a display: had the window been tried, it would have said so.
+    const std::string command = std::string("SDL_VIDEODRIVER=no-such-display ") + VORTEL_PROGRAM +
+                                " --record " + c.File + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string said;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(c.File), std::string::npos) << said;
+    if (c.TableThere) {
+      EXPECT_EQ(ReadFileBytes("vortel.res"), table);
+    } else {
+      EXPECT_FALSE(fs::exists("vortel.res")) << "the game started";
+    }
+  }
 }
 #endif
 
