@@ -1,7 +1,6 @@
 // Screenshots of the frame, with or without the pointer.
 #include "platform/screenshot.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -52,7 +51,12 @@ bool SaveDatedScreenshot(const std::string& folder) {
     name = std::string(stamp) + "-" + std::to_string(n) + ".png";
     path = std::filesystem::path(folder) / name;
   }
-  if (!WriteScreenshot(path.string(), true)) {
+  bool written = false;
+  try {  // called from the clock's advance, which must not throw
+    written = WriteScreenshot(path.string(), true);
+  } catch (...) {
+  }
+  if (!written) {
     std::fprintf(stderr, "vortel: screenshot '%s' not written\n", path.string().c_str());
     return false;
   }

@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/runtime_error.h"
+#include "platform/screenshot.h"
 
 namespace platform {
 

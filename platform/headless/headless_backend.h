@@ -8,7 +8,6 @@
 
 #include "platform/backend.h"
 #include "platform/headless/input_script.h"
-#include "platform/screenshot.h"
 
 namespace platform {
 
