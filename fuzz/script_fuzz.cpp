@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
+  if (script.Table && (!script.HasTable || script.Table->size() > platform::ScriptTableLimit))
+    Fail("a score table beyond its limit");
   std::uint64_t last = 0;
   for (const ScriptAction& action : script.Actions) {
     if (action.AtUs < last) Fail("actions out of time order");

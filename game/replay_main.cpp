@@ -1,31 +1,40 @@
 // Replays an input script against the game on the headless back-end, in the current
 // directory, to reproduce a run exactly.
 //
-//   vortel-replay SCRIPT [FONTDIR]
+//   vortel-replay [--tones FILE] SCRIPT [FONTDIR]
 //
 // The last line on stdout says how the run ended: "quit CODE", "runtime-error CODE" (the
-// report is on stderr) or "script-end".
+// report is on stderr) or "script-end". A script with a score table (a recording) plays on
+// a private copy of it. --tones writes the speaker's changes to FILE, one line each: the
+// program time in microseconds and the frequency (0: silence).
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/command_line.h"
+#include "game/recorded_table.h"
+#include "game/script_file.h"
 #include "game/vortel_main.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/scripted_run.h"
 
 namespace {
 
-constexpr const char* UsageLine = "usage: vortel-replay [--help] SCRIPT [FONTDIR]\n";
+constexpr const char* UsageLine = "usage: vortel-replay [--help] [--tones FILE] SCRIPT [FONTDIR]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool help = false;
+  std::string tonesName;
   const CommandOption options[] = {
       {"--help", false, [&](const std::string&) { help = true; }},
+      {"--tones", true, [&](const std::string& value) { tonesName = value; }},
   };
   const CommandLine line = ParseCommandLine(argc, argv, options);
   if (help && line.Error.empty()) {
@@ -37,21 +46,28 @@ int main(int argc, char** argv) {
     std::fputs(UsageLine, stderr);
     return 2;
   }
-  const std::string& scriptName = line.Operands[0];
-  std::ifstream file(scriptName, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "vortel-replay: cannot read '%s'\n", scriptName.c_str());
-    return 2;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
+  const std::optional<platform::InputScript> script =
+      LoadScriptFile("vortel-replay", line.Operands[0].c_str());
+  if (!script) return 2;
 
-  platform::InputScript script;
-  try {
-    script = platform::ParseScript(text.str());
-  } catch (const platform::ScriptError& error) {
-    std::fprintf(stderr, "vortel-replay: %s: %s\n", scriptName.c_str(), error.what());
-    return 2;
+  std::FILE* tones = nullptr;
+  if (!tonesName.empty()) {
+    tones = std::fopen(tonesName.c_str(), "w");
+    if (tones == nullptr) {
+      std::fprintf(stderr, "vortel-replay: cannot create '%s': %s\n", tonesName.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+  }
+  std::optional<ReplayScoreTable> table;
+  if (script->HasTable) {
+    try {
+      table.emplace(script->Table);
+    } catch (const std::runtime_error& error) {
+      std::fprintf(stderr, "vortel-replay: %s\n", error.what());
+      if (tones != nullptr) std::fclose(tones);
+      return 2;
+    }
   }
 
   // The game sees the font folder after a "--", so that a folder named like an option
@@ -61,19 +77,38 @@ int main(int argc, char** argv) {
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
+  unsigned sounding = 0;
+  platform::HeadlessBackend::SpeakerListener listener;
+  if (tones != nullptr) {
+    listener = [&](std::uint64_t atUs, unsigned hz) {
+      if (hz == sounding) return;  // the same tone again is no change
+      sounding = hz;
+      std::fprintf(tones, "%llu %u\n", static_cast<unsigned long long>(atUs), hz);
+    };
+  }
   const platform::ScriptedRunResult result = platform::RunScripted(
-      script, [&] { return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data()); });
+      *script, [&] { return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data()); },
+      listener);
+  bool tonesLost = false;
+  if (tones != nullptr) {
+    tonesLost = std::ferror(tones) != 0;
+    tonesLost = std::fclose(tones) != 0 || tonesLost;
+    if (tonesLost) std::fprintf(stderr, "vortel-replay: cannot write '%s'\n", tonesName.c_str());
+  }
 
+  int code = 0;
   switch (result.How) {
     case platform::ScriptedRunResult::Exited:
       std::printf("quit %d\n", result.Code);
-      return result.Code;
+      code = result.Code;
+      break;
     case platform::ScriptedRunResult::RuntimeError:
       std::printf("runtime-error %d\n", result.Code);
-      return result.Code;
+      code = result.Code;
+      break;
     case platform::ScriptedRunResult::ScriptEnd:
       std::puts("script-end");
-      return 0;
+      break;
   }
-  return 0;
+  return code == 0 && tonesLost ? 2 : code;
 }

@@ -29,11 +29,12 @@ std::int16_t LowestScore = 0;
 std::string PlayerName;
 std::string ScoreFileName;
 std::string ScoreFileLocation = "vortel.res";
+std::string ReplayScoreFileName;
 
 void ResetGameState() {
   for (auto& column : Board) std::fill(std::begin(column), std::end(column), EmptyCell);
   Score = 0;
-  ScoreFileName = ScoreFileLocation;
+  ScoreFileName = ReplayScoreFileName.empty() ? ScoreFileLocation : ReplayScoreFileName;
   LeaderName.clear();
   LeaderScore = 0;
   LowestScore = 0;

@@ -35,6 +35,8 @@ extern std::string ScoreFileName;
 // What ResetGameState gives ScoreFileName: "vortel.res" in a self-contained game folder,
 // the table's full path in the player's data folder. Set by the program entry.
 extern std::string ScoreFileLocation;
+// A replay plays on a copy of the table: while set, the game keeps its table there.
+extern std::string ReplayScoreFileName;
 
 // Gives every variable its start value. CellSize comes from the toolkit's MaxY, so the
 // caller sets MaxY (the application's InitGraphics does) before this.

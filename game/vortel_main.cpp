@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "game/app.h"
 #include "game/command_line.h"
@@ -26,7 +27,8 @@ namespace {
 // again and again (tests, soak runs).
 std::optional<GameApplication> TheGame;
 
-constexpr const char* UsageLine = "usage: vortel [--help | --version] [FONTDIR]\n";
+constexpr const char* UsageLine =
+    "usage: vortel [--help | --version | --record FILE | --replay FILE] [FONTDIR]\n";
 
 constexpr const char* Description =
     "\n"
@@ -37,6 +39,8 @@ constexpr const char* Description =
     "  FONTDIR    directory of the stroked font files (*.jhf); default: the data folder\n"
     "  --help     show this text and the folders in use\n"
     "  --version  show the version\n"
+    "  --record FILE  play and record the session into FILE\n"
+    "  --replay FILE  watch a recording (Esc twice stops)\n"
     "\n"
     "When the current directory holds any of the game's data files (vortel.dat: intro\n"
     "logo, vortel.hlp: hints, the pictures *.put), it is a game folder of its own: every\n"
@@ -48,7 +52,7 @@ constexpr const char* Description =
     "Mouse: left button drags a ball and presses buttons; right button on a button, or\n"
     "resting the pointer on it, shows its hint.\n"
     "Keys: Esc asks to quit; in dialogs Enter presses the focused button, Tab moves the\n"
-    "focus, Esc closes.\n";
+    "focus, Esc closes. F12 saves a screenshot beside the score table.\n";
 
 std::string Shown(const std::string& folder) {
   if (!folder.empty()) return folder;
@@ -111,12 +115,18 @@ int PlayGame(const std::string& fontFolder) {
 
 }  // namespace
 
-int VortelMain(int argc, char** argv, const GameRunner& runner) {
+std::string_view VortelVersion() {
+  return "vortel " VORTEL_VERSION;
+}
+
+int VortelMain(int argc, char** argv, const GameRunner& runner,
+               std::span<const CommandOption> programOptions) {
   bool help = false, version = false;
-  const CommandOption options[] = {
+  std::vector<CommandOption> options = {
       {"--help", false, [&](const std::string&) { help = true; }},
       {"--version", false, [&](const std::string&) { version = true; }},
   };
+  options.insert(options.end(), programOptions.begin(), programOptions.end());
   const CommandLine line = ParseCommandLine(argc, argv, options);
   if (!line.Error.empty()) {
     std::fprintf(stderr, "vortel: %s\n%s", line.Error.c_str(), UsageLine);
@@ -130,7 +140,7 @@ int VortelMain(int argc, char** argv, const GameRunner& runner) {
     return 0;
   }
   if (version) {
-    std::puts("vortel " VORTEL_VERSION);
+    std::printf("%.*s\n", static_cast<int>(VortelVersion().size()), VortelVersion().data());
     return 0;
   }
 

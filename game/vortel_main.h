@@ -2,6 +2,13 @@
 #pragma once
 
 #include <functional>
+#include <span>
+#include <string_view>
+
+#include "game/command_line.h"
+
+// "vortel" and the version, as --version prints it.
+std::string_view VortelVersion();
 
 // Runs the game (the argument) somewhere, e.g. in a window, and returns its exit code.
 using GameRunner = std::function<int(const std::function<int()>& game)>;
@@ -15,4 +22,8 @@ using GameRunner = std::function<int(const std::function<int()>& game)>;
 // closed window) passes through, with the game already taken down. With one, a runtime
 // error found before the game starts is reported here and its code returned, and the game
 // itself runs inside the runner.
-int VortelMain(int argc, char** argv, const GameRunner& runner = nullptr);
+//
+// `programOptions` are options of the calling program, read with the game's own; the
+// runner sees what they set.
+int VortelMain(int argc, char** argv, const GameRunner& runner = nullptr,
+               std::span<const CommandOption> programOptions = {});

@@ -1,8 +1,10 @@
-// The keyboard buffer: a bounded FIFO of 8-bit key codes filled by the back-end.
+// The keyboard buffer: a bounded FIFO of 8-bit key codes filled by the back-end (and told
+// to a recorder when one listens).
 #include <array>
 
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/input_recorder.h"
 
 namespace platform {
 
@@ -43,6 +45,7 @@ bool PushKeyCode(std::uint8_t code) {
   KeyBuffer& buffer = Buffer();
   if (buffer.Count >= KeyBufferCodes) return false;
   Put(buffer, code);
+  if (InputRecorder* recorder = ActiveInputRecorder()) recorder->KeyPushed(code, false);
   return true;
 }
 
@@ -52,6 +55,7 @@ bool PushExtendedKey(std::uint8_t scanCode) {
   if (buffer.Count > KeyBufferCodes - 2) return false;
   Put(buffer, 0);
   Put(buffer, scanCode);
+  if (InputRecorder* recorder = ActiveInputRecorder()) recorder->KeyPushed(scanCode, true);
   return true;
 }
 

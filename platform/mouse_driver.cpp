@@ -1,10 +1,12 @@
-// The mouse driver: the pointer the back-end moves, the buttons it sets, and the driver
-// functions the program calls (reset, show/hide nesting, read, range confinement).
+// The mouse driver: the pointer the back-end moves, the buttons it sets (both told to a
+// recorder when one listens), and the driver functions the program calls (reset,
+// show/hide nesting, read, range confinement).
 #include <algorithm>
 #include <utility>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/input_recorder.h"
 
 namespace platform {
 
@@ -102,13 +104,21 @@ int MouseHideLevel() {
 
 void MouseMoveTo(int x, int y) {
   MouseDriver& driver = Driver();
+  const int wasX = driver.X, wasY = driver.Y;
   driver.X = x;
   driver.Y = y;
   Confine(driver);
+  InputRecorder* recorder = ActiveInputRecorder();
+  if (recorder != nullptr && (driver.X != wasX || driver.Y != wasY))
+    recorder->PointerMoved(driver.X, driver.Y);
 }
 
 void MouseSetButtons(int buttons) {
-  Driver().Buttons = buttons & 3;
+  MouseDriver& driver = Driver();
+  const int was = driver.Buttons;
+  driver.Buttons = buttons & 3;
+  InputRecorder* recorder = ActiveInputRecorder();
+  if (recorder != nullptr && driver.Buttons != was) recorder->ButtonsChanged(was, driver.Buttons);
 }
 
 MouseDriverState MouseState() {

@@ -4,13 +4,12 @@
 
 #include <cstdio>
 #include <exception>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/png_writer.h"
 #include "platform/runtime_error.h"
+#include "platform/screenshot.h"
 
 namespace platform {
 
@@ -46,7 +45,7 @@ void HeadlessBackend::ApplyDue(std::uint64_t nowUs) {
         // Runs inside the clock's advance, which drawing calls from destructors too.
         bool written = false;
         try {
-          written = WriteScreenshot(action.File);
+          written = WriteScreenshot(action.File, action.A != 0);
         } catch (...) {
         }
         if (!written) {
@@ -83,11 +82,8 @@ std::uint32_t HeadlessBackend::ClockSeed() {
   return script_.Seed;
 }
 
-bool WriteScreenshot(const std::string& fileName) {
-  const std::uint8_t* frame = FrameBuffer();
-  if (frame == nullptr) return false;
-  const std::vector<std::uint32_t> palette(Palette, Palette + 16);
-  return WritePalettePng(fileName, ScreenWidth, ScreenHeight, frame, palette);
+void HeadlessBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
+  if (speakerListener_) speakerListener_(atUs, hz);
 }
 
 }  // namespace platform

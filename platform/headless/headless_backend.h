@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/backend.h"
@@ -19,6 +20,11 @@ class HeadlessBackend : public Backend {
   void WaitPoint() override;
   void WaitForInput() override;
   std::uint32_t ClockSeed() override;  // the script's seed
+  void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
+
+  // Told of every change of the speaker: its moment and the frequency (0: silence).
+  using SpeakerListener = std::function<void(std::uint64_t atUs, unsigned hz)>;
+  void ListenToSpeaker(SpeakerListener listener) { speakerListener_ = std::move(listener); }
 
   // True once every command has run and the script's last wait is over.
   bool ScriptDone() const;
@@ -34,9 +40,7 @@ class HeadlessBackend : public Backend {
   // Input was applied since the last wait point: the program gets that wait point to see
   // it before a finished script ends the run.
   bool freshInput_ = false;
+  SpeakerListener speakerListener_;
 };
-
-// Writes the frame as a 640x480 palette PNG with the 16 palette colours in order.
-bool WriteScreenshot(const std::string& fileName);
 
 }  // namespace platform

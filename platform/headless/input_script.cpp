@@ -51,27 +51,29 @@ bool ParseNumber(std::string_view word, T& value) {
   return result.ec == std::errc() && result.ptr == end;
 }
 
+struct KeyName {
+  std::string_view Name;
+  KeyId Key;
+};
+constexpr KeyName KeyNames[] = {
+    {"enter", KeyId::Enter},   {"esc", KeyId::Escape},
+    {"tab", KeyId::Tab},       {"backspace", KeyId::Backspace},
+    {"up", KeyId::Up},         {"down", KeyId::Down},
+    {"left", KeyId::Left},     {"right", KeyId::Right},
+    {"home", KeyId::Home},     {"end", KeyId::End},
+    {"delete", KeyId::Delete}, {"pgup", KeyId::PageUp},
+    {"pgdn", KeyId::PageDown}, {"f1", KeyId::F1},
+    {"f2", KeyId::F2},         {"f3", KeyId::F3},
+    {"f4", KeyId::F4},         {"f5", KeyId::F5},
+    {"f6", KeyId::F6},         {"f7", KeyId::F7},
+    {"f8", KeyId::F8},         {"f9", KeyId::F9},
+    {"f10", KeyId::F10},
+};
+
 KeyId NamedKey(std::string_view name) {
-  static const struct {
-    std::string_view Name;
-    KeyId Key;
-  } names[] = {
-      {"enter", KeyId::Enter},   {"esc", KeyId::Escape},
-      {"tab", KeyId::Tab},       {"backspace", KeyId::Backspace},
-      {"up", KeyId::Up},         {"down", KeyId::Down},
-      {"left", KeyId::Left},     {"right", KeyId::Right},
-      {"home", KeyId::Home},     {"end", KeyId::End},
-      {"delete", KeyId::Delete}, {"pgup", KeyId::PageUp},
-      {"pgdn", KeyId::PageDown}, {"f1", KeyId::F1},
-      {"f2", KeyId::F2},         {"f3", KeyId::F3},
-      {"f4", KeyId::F4},         {"f5", KeyId::F5},
-      {"f6", KeyId::F6},         {"f7", KeyId::F7},
-      {"f8", KeyId::F8},         {"f9", KeyId::F9},
-      {"f10", KeyId::F10},
-  };
   std::string lower(name);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const auto& entry : names) {
+  for (const auto& entry : KeyNames) {
     if (entry.Name == lower) return entry.Key;
   }
   return KeyId::None;
@@ -167,6 +169,62 @@ class Parser {
     Wait(TypeStepUs);
   }
 
+  // Milliseconds, or microseconds with the suffix "us" (a recording keeps the program
+  // clock's microseconds).
+  std::uint64_t WaitUs(std::string_view word) const {
+    const bool micro = word.size() > 2 && word.substr(word.size() - 2) == "us";
+    std::uint64_t value = 0;
+    if (!ParseNumber(micro ? word.substr(0, word.size() - 2) : word, value))
+      Fail("not a number: '" + std::string(word) + "'");
+    if (micro) return value;
+    if (value > std::numeric_limits<std::uint64_t>::max() / 1000) Fail("script runs too long");
+    return value * 1000;
+  }
+
+  int CodeNumber(std::string_view word) const {
+    int value = 0;
+    if (!ParseNumber(word, value) || value < 0 || value > 255)
+      Fail("not a key code: '" + std::string(word) + "'");
+    return value;
+  }
+
+  // "code N" puts one code into the keyboard buffer, "code 0 N" a two-code key.
+  void Code(const std::vector<std::string_view>& words) {
+    if (words.size() == 3) {
+      if (CodeNumber(words[1]) != 0) Fail("a two-code key starts with code 0");
+      Add(ScriptAction::ExtendedKey, CodeNumber(words[2]));
+      return;
+    }
+    Arguments(words, 1);
+    Add(ScriptAction::Key, CodeNumber(words[1]));
+  }
+
+  // "shot FILE", or "shot FILE pointer" for the picture with the pointer drawn in.
+  void Shot(const std::vector<std::string_view>& words) {
+    if (words.size() == 3 && words[2] == "pointer") {
+      Add(ScriptAction::Shot, 1, 0, std::string(words[1]));
+      return;
+    }
+    Arguments(words, 1);
+    Add(ScriptAction::Shot, 0, 0, std::string(words[1]));
+  }
+
+  // "table none" or the score table file's bytes in hexadecimal.
+  void Table(std::string_view word) {
+    if (script_.HasTable) Fail("a second score table");
+    script_.HasTable = true;
+    if (word == "none") return;
+    if (word.size() % 2 != 0 || word.size() / 2 > ScriptTableLimit) Fail("not a score table");
+    std::string bytes;
+    for (std::size_t i = 0; i < word.size(); i += 2) {
+      unsigned value = 0;
+      const auto result = std::from_chars(word.data() + i, word.data() + i + 2, value, 16);
+      if (result.ec != std::errc() || result.ptr != word.data() + i + 2) Fail("not a score table");
+      bytes.push_back(static_cast<char>(value));
+    }
+    script_.Table = std::move(bytes);
+  }
+
   void ParseLine(std::string_view line) {
     line = TrimLeft(line);
     if (line.empty() || line.front() == '#') return;
@@ -183,10 +241,7 @@ class Parser {
     } else if (command == "wait") {
       Arguments(words, 1);
       if (words[1].front() == '-') Fail("negative wait");
-      std::uint64_t ms = 0;
-      if (!ParseNumber(words[1], ms)) Fail("not a number: '" + std::string(words[1]) + "'");
-      if (ms > std::numeric_limits<std::uint64_t>::max() / 1000) Fail("script runs too long");
-      Wait(ms * 1000);
+      Wait(WaitUs(words[1]));
     } else if (command == "move") {
       Arguments(words, 2);
       const int x = Coordinate(words[1]), y = Coordinate(words[2]);
@@ -201,9 +256,13 @@ class Parser {
     } else if (command == "key") {
       Arguments(words, 1);
       Key(words[1]);
+    } else if (command == "code") {
+      Code(words);
     } else if (command == "shot") {
+      Shot(words);
+    } else if (command == "table") {
       Arguments(words, 1);
-      Add(ScriptAction::Shot, 0, 0, std::string(words[1]));
+      Table(words[1]);
     } else {
       Fail("unknown command '" + std::string(command) + "'");
     }
@@ -218,6 +277,21 @@ class Parser {
 
 InputScript ParseScript(const std::string& text) {
   return Parser().Parse(text);
+}
+
+std::string KeyLine(std::uint8_t code, bool extended) {
+  if (!extended) {
+    // '#' would start a comment.
+    if (code >= 33 && code <= 126 && code != '#') return std::string("key ") + char(code);
+    if (code == ' ') return "key space";
+  }
+  for (const auto& entry : KeyNames) {
+    const KeyCodes codes = CodesForKey(entry.Key);
+    if (extended ? codes.Count == 2 && codes.Codes[1] == code
+                 : codes.Count == 1 && codes.Codes[0] == code)
+      return "key " + std::string(entry.Name);
+  }
+  return extended ? "code 0 " + std::to_string(code) : "code " + std::to_string(code);
 }
 
 }  // namespace platform

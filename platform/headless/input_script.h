@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ struct ScriptAction {
   enum Kind { Move, Down, Up, Key, ExtendedKey, Shot };
   Kind What;
   std::uint64_t AtUs;  // moment on the program clock
-  int A = 0, B = 0;    // Move: x, y; Down/Up: button bit; Key: code; ExtendedKey: scan
+  int A = 0, B = 0;    // Move: x, y; Down/Up: button bit; Key: code; ExtendedKey: scan;
+                       // Shot: 1 when the pointer is drawn in as the player sees it
   std::string File;    // Shot
 };
 
@@ -21,7 +23,14 @@ struct InputScript {
   std::uint32_t Seed = 0;
   std::vector<ScriptAction> Actions;  // in time order
   std::uint64_t EndUs = 0;            // the moment after the last command
+  // A "table" line: the run starts from these score table bytes, or (none) without a
+  // score table file.
+  bool HasTable = false;
+  std::optional<std::string> Table;
 };
+
+// Longest score table a script holds (the game reads only its first 150 bytes).
+constexpr std::size_t ScriptTableLimit = 4096;
 
 class ScriptError : public std::runtime_error {
  public:
@@ -32,5 +41,9 @@ class ScriptError : public std::runtime_error {
 
 // Throws ScriptError naming the first malformed line.
 InputScript ParseScript(const std::string& text);
+
+// The line that gives the keyboard buffer this key as a back-end pushed it: "key NAME"
+// where the key has a name, else "code N" ("code 0 N" for a two-code key).
+std::string KeyLine(std::uint8_t code, bool extended);
 
 }  // namespace platform

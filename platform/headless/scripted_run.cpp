@@ -28,11 +28,13 @@ class RunScope {
 
 }  // namespace
 
-ScriptedRunResult RunScripted(const InputScript& script, const std::function<int()>& program) {
+ScriptedRunResult RunScripted(const InputScript& script, const std::function<int()>& program,
+                              const HeadlessBackend::SpeakerListener& speaker) {
   ResetClock();
   ClearKeyboard();
   ResetMouseDriver();
   HeadlessBackend backend(script);
+  backend.ListenToSpeaker(speaker);
   RunScope scope(backend);
   try {
     return {ScriptedRunResult::Exited, program()};

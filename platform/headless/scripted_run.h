@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/headless/input_script.h"
 
 namespace platform {
@@ -16,7 +17,9 @@ struct ScriptedRunResult {
 
 // Starts from a fresh clock, keyboard and mouse driver, runs `program` with the script as
 // its user, and afterwards closes graphics and puts the default back-end back. A runtime
-// error is reported on stderr as the program would report it.
-ScriptedRunResult RunScripted(const InputScript& script, const std::function<int()>& program);
+// error is reported on stderr as the program would report it. `speaker`, when given, hears
+// every change of the speaker.
+ScriptedRunResult RunScripted(const InputScript& script, const std::function<int()>& program,
+                              const HeadlessBackend::SpeakerListener& speaker = {});
 
 }  // namespace platform

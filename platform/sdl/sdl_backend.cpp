@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -17,8 +18,10 @@
 #include "platform/key_map.h"
 #include "platform/pointer_tracker.h"
 #include "platform/runtime_error.h"
+#include "platform/screenshot.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/window_replay.h"
 #include "platform/speaker.h"
 
 namespace platform {
@@ -155,12 +158,16 @@ struct WindowBackend::Impl {
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
+  void HoldLastFrame();
 
   Options options;
   bool sdlStarted = false;
   std::unique_ptr<SdlScreen> screen;
   std::unique_ptr<PointerTracker> tracker;
   std::unique_ptr<SdlSpeaker> speaker;
+  std::unique_ptr<WindowReplay> replay;
+  std::optional<std::uint32_t> seed;  // the clock's seed, taken once
+  std::uint64_t lastAdvanceUs = ~std::uint64_t{0};
 
   bool closed = false;
   bool resync = true;  // the next pointer event places the pointer under the hand
@@ -192,6 +199,7 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
   screen = std::make_unique<SdlScreen>(options.Scale);
   tracker = std::make_unique<PointerTracker>(screen->Scaler());
   if (options.Sound) speaker = SdlSpeaker::Open();
+  if (options.Replay != nullptr) replay = std::make_unique<WindowReplay>(*options.Replay);
   SDL_StartTextInput();
   presentEveryUs = 1000000 / screen->DisplayHz();
 
@@ -273,6 +281,7 @@ void WindowBackend::Impl::ReleaseHeldButtons() {
 }
 
 void WindowBackend::Impl::Handle(const SDL_Event& e) {
+  if (replay && replay->Intercept(e, closed)) return;
   switch (e.type) {
     case SDL_QUIT:
       closed = true;
@@ -353,6 +362,11 @@ void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
 
 void WindowBackend::Impl::HandleKey(const SDL_KeyboardEvent& e) {
   const SDL_Keycode sym = e.keysym.sym;
+  if (sym == SDLK_F12) {
+    // The screenshot key belongs to the window.
+    if (e.repeat == 0) SaveDatedScreenshot(options.ScreenshotFolder);
+    return;
+  }
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0) {
     // Alt+Enter belongs to the window.
     if (e.repeat == 0) {
@@ -362,6 +376,16 @@ void WindowBackend::Impl::HandleKey(const SDL_KeyboardEvent& e) {
     return;
   }
   PushKey(KeyFor(sym, e.keysym.mod));
+}
+
+void WindowBackend::Impl::HoldLastFrame() {
+  replay->Ended();
+  if (speaker) speaker->Change(NowUs(), 0);  // a recording that ends inside a tone
+  while (!Stopping()) {
+    HandleEvents();
+    if (screen->Changed()) Present(WallUs());
+    SleepUs(SleepSliceUs);
+  }
 }
 
 // --- WindowBackend ----------------------------------------------------------------------
@@ -383,6 +407,10 @@ void WindowBackend::GraphicsClosed() {
 
 void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
   Impl& m = *impl_;
+  if (m.replay) m.replay->ClockAdvanced(nowUs);
+  // Input comes in only at the first advance to a moment, where a replay gives it too.
+  if (nowUs == m.lastAdvanceUs) return;
+  m.lastAdvanceUs = nowUs;
   m.ReleaseHeldButtons();  // the program has run since they were held
   std::int64_t wall = WallUs();
   if (nowUs < m.modelBase) {
@@ -392,6 +420,7 @@ void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
   }
   m.Service(wall);
   if (m.Stopping()) return;  // no more waiting: let the program get to its end
+  if (!m.options.Paced) return;
 
   std::int64_t ahead = m.Ahead(nowUs, wall);
   if (ahead < -MaxLagUs) {
@@ -409,6 +438,7 @@ void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
 }
 
 void WindowBackend::WaitPoint() {
+  if (impl_->replay && impl_->replay->EndsAtWaitPoint()) impl_->HoldLastFrame();
   if (pendingSignal != 0) throw WindowClosed(128 + pendingSignal);
   if (impl_->closed) throw WindowClosed(0);
 }
@@ -416,10 +446,16 @@ void WindowBackend::WaitPoint() {
 void WindowBackend::WaitForInput() {
   WaitPoint();
   Impl& m = *impl_;
+  if (m.replay && m.replay->EndsWaitingForInput()) {
+    m.HoldLastFrame();
+    WaitPoint();
+  }
   SleepUs(InputWaitUs);
   // Time passes while the program waits: the program clock keeps up with the wall clock.
+  // A key ends the wait at once, at the moment it came, as in a replay.
   for (int i = 0; i < 64; ++i) {
     Pace(PaceKind::Poll);
+    if (KeyPressed()) return;
     if (m.Ahead(NowUs(), WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
   }
   m.lastPump = WallUs();
@@ -431,11 +467,15 @@ void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
 }
 
 std::uint32_t WindowBackend::ClockSeed() {
+  if (impl_->replay) return impl_->replay->Seed();
+  // Taken once, so that a recording can note it before the program asks.
+  if (impl_->seed) return *impl_->seed;
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                       std::chrono::system_clock::now().time_since_epoch())
                       .count();
   const auto bits = static_cast<std::uint64_t>(us);
-  return static_cast<std::uint32_t>(bits ^ (bits >> 32));
+  impl_->seed = static_cast<std::uint32_t>(bits ^ (bits >> 32));
+  return *impl_->seed;
 }
 
 void WindowBackend::HandleEvents() {
@@ -474,9 +514,13 @@ std::vector<std::uint32_t> WindowBackend::ReadPixels(int& width, int& height) {
 // --- Running a program ------------------------------------------------------------------
 
 int RunInWindow(const std::function<int()>& program) {
+  return RunInWindow(program, WindowBackend::Options{});
+}
+
+int RunInWindow(const std::function<int()>& program, const WindowBackend::Options& options) {
   std::unique_ptr<WindowBackend> backend;
   try {
-    backend = std::make_unique<WindowBackend>();
+    backend = std::make_unique<WindowBackend>(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vortel: %s\n", e.what());
     return 1;

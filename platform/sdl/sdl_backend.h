@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
 
 namespace platform {
+
+struct InputScript;
 
 // Opens the window, makes it the active back-end and runs `program`. Returns what the
 // program returns or, when a ProgramStop ends it, that stop's code (a runtime error is
@@ -24,6 +27,13 @@ class WindowBackend : public Backend {
     int Scale = 0;        // window size in frame multiples; 0: the largest that fits
     bool Sound = true;    // play the speaker (silent anyway without a sound device)
     bool Signals = true;  // SIGINT and SIGTERM end the program at its next wait point
+
+    // Hold the program clock to the wall clock (tests switch it off to run faster).
+    bool Paced = true;
+    // Where the screenshot key saves its pictures (empty: the current folder).
+    std::string ScreenshotFolder;
+    // A recording to watch: its input drives the program instead of the player's.
+    const InputScript* Replay = nullptr;
   };
 
   // Starts SDL and opens the window; throws std::runtime_error with the reason when it
@@ -62,5 +72,8 @@ class WindowBackend : public Backend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// RunInWindow with a window opened with `options`.
+int RunInWindow(const std::function<int()>& program, const WindowBackend::Options& options);
 
 }  // namespace platform

@@ -9,35 +9,11 @@
 
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/pointer_arrow.h"
 
 namespace platform {
 
 namespace {
-
-// The arrow, tip at the top left: '#' outline (black), 'o' fill (white), '.' clear.
-constexpr int ArrowW = 11, ArrowH = 18;
-// clang-format off
-constexpr const char* Arrow[ArrowH] = {
-    "#..........",
-    "##.........",
-    "#o#........",
-    "#oo#.......",
-    "#ooo#......",
-    "#oooo#.....",
-    "#ooooo#....",
-    "#oooooo#...",
-    "#ooooooo#..",
-    "#oooooooo#.",
-    "#ooooo#####",
-    "#oo#oo#....",
-    "#o#.#oo#...",
-    "##..#oo#...",
-    "#....#oo#..",
-    ".....#oo#..",
-    "......#o#..",
-    ".......#...",
-};
-// clang-format on
 
 [[noreturn]] void Fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
@@ -78,7 +54,9 @@ SdlScreen::SdlScreen(int scale) : scaler_(ScreenWidth, ScreenHeight) {
   for (int y = 0; y < ArrowH; ++y) {
     for (int x = 0; x < ArrowW; ++x) {
       const char c = Arrow[y][x];
-      arrow[y * ArrowW + x] = c == '#' ? 0xFF000000u : c == 'o' ? 0xFFFFFFFFu : 0;
+      arrow[y * ArrowW + x] = c == '#'   ? 0xFF000000u | Palette[ArrowOutlineColour]
+                              : c == 'o' ? 0xFF000000u | Palette[ArrowFillColour]
+                                         : 0;
     }
   }
   SDL_UpdateTexture(pointer_, nullptr, arrow, ArrowW * 4);

@@ -134,6 +134,7 @@ class ReplayTest : public ::testing::Test {
     platform::ClearKeyboard();
     platform::ResetMouseDriver();
     HookedBackend backend(std::move(parsed), std::move(hooks));
+    backend.ListenToSpeaker(speaker_);
     platform::InstallBackend(&backend);
     platform::ScriptedRunResult result{platform::ScriptedRunResult::Exited, 0};
     try {
@@ -217,6 +218,8 @@ class ReplayTest : public ::testing::Test {
   }
 
   std::optional<testsupport::ScopedWorkDir> workDir_;
+  // Hears the speaker's changes during Run.
+  platform::HeadlessBackend::SpeakerListener speaker_;
 
  private:
   std::map<std::string, std::function<void()>> hooks_;

@@ -39,4 +39,9 @@ void WriteFileBytes(const std::filesystem::path& name, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string ReadFileText(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace testsupport

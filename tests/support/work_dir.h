@@ -29,5 +29,6 @@ class ScopedWorkDir {
 using Bytes = std::vector<std::uint8_t>;
 Bytes ReadFileBytes(const std::filesystem::path& name);
 void WriteFileBytes(const std::filesystem::path& name, const Bytes& bytes);
+std::string ReadFileText(const std::filesystem::path& name);  // empty when unreadable
 
 }  // namespace testsupport

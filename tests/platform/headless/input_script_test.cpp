@@ -155,4 +155,74 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirNumber) {
   }
 }
 
+TEST(InputScriptTest, RecordingLinesKeepMicrosecondsCodesTablesAndPointerShots) {
+  const auto script = ParseScript(
+      "table 0a00ff\n"
+      "wait 1500us\n"
+      "code 200\n"
+      "wait 2\n"
+      "code 0 99\n"
+      "wait 1us\n"
+      "shot a.png pointer\n"
+      "shot b.png\n");
+  EXPECT_TRUE(script.HasTable);
+  EXPECT_EQ(script.Table, std::string("\x0a\x00\xff", 3));
+  ASSERT_EQ(script.Actions.size(), 4u);
+  const struct {
+    std::uint64_t AtUs;
+    ScriptAction::Kind What;
+    int A;
+  } expected[] = {{1500, ScriptAction::Key, 200},
+                  {3500, ScriptAction::ExtendedKey, 99},
+                  {3501, ScriptAction::Shot, 1},
+                  {3501, ScriptAction::Shot, 0}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(script.Actions[i].AtUs, expected[i].AtUs) << i;
+    EXPECT_EQ(script.Actions[i].What, expected[i].What) << i;
+    EXPECT_EQ(script.Actions[i].A, expected[i].A) << i;
+  }
+  const auto none = ParseScript("table none\n");
+  EXPECT_TRUE(none.HasTable);
+  EXPECT_FALSE(none.Table.has_value());
+  EXPECT_FALSE(ParseScript("wait 5\n").HasTable);
+
+  const std::string refused[] = {"wait 5u\n",
+                                 "wait us\n",
+                                 "wait -5us\n",
+                                 "code 256\n",
+                                 "code -1\n",
+                                 "code 1 2\n",
+                                 "code\n",
+                                 "code 0 1 2\n",
+                                 "table 0\n",
+                                 "table zz\n",
+                                 "table\n",
+                                 "table none\ntable none\n",
+                                 "shot a.png pointer x\n",
+                                 "table " + std::string(8194, '0') + "\n"};
+  for (const std::string& text : refused) {
+    SCOPED_TRACE(text.substr(0, 40));
+    EXPECT_THROW(ParseScript(text), platform::ScriptError);
+  }
+}
+
+// Every key a back-end can push is written as a line that gives the same codes back.
+TEST(InputScriptTest, KeyLinesGiveTheirKeysBack) {
+  for (int extended = 0; extended <= 1; ++extended) {
+    for (int code = 0; code < 256; ++code) {
+      const std::string line = platform::KeyLine(static_cast<std::uint8_t>(code), extended != 0);
+      SCOPED_TRACE(line);
+      const auto script = ParseScript(line + "\n");
+      ASSERT_EQ(script.Actions.size(), 1u);
+      EXPECT_EQ(script.Actions[0].What, extended ? ScriptAction::ExtendedKey : ScriptAction::Key);
+      EXPECT_EQ(script.Actions[0].A, code);
+    }
+  }
+  EXPECT_EQ(platform::KeyLine('a', false), "key a");
+  EXPECT_EQ(platform::KeyLine(13, false), "key enter");
+  EXPECT_EQ(platform::KeyLine(platform::Scan::F1, true), "key f1");
+  EXPECT_EQ(platform::KeyLine('#', false), "code 35");
+  EXPECT_EQ(platform::KeyLine(130, false), "code 130");
+}
+
 }  // namespace

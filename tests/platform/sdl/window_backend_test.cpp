@@ -5,19 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/headless/input_script.h"
 #include "platform/input.h"
+#include "platform/input_recorder.h"
 #include "platform/runtime_error.h"
+#include "platform/screenshot.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/speaker.h"
+#include "support/offscreen_display.h"
 #include "support/platform_reset.h"
+#include "support/work_dir.h"
 
 namespace {
 
@@ -89,14 +100,7 @@ void FillScreen(int colour) {
 
 class WindowBackendTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Run by hand as well as under ctest; the software renderer's pixels can be read back.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    // Without a GPU library behind the window surface (they leak at exit).
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  }
+  static void SetUpTestSuite() { testsupport::UseOffscreenDisplay(); }
 
   void SetUp() override {
     testsupport::ResetPlatform();
@@ -431,6 +435,105 @@ TEST_F(WindowBackendTest, SpeakerPlaysThroughTheSoundDevice) {
   platform::Delay(5);
   platform::NoSound();
   platform::Delay(50);  // the device takes the tone while the program goes on
+}
+
+// A recording of what the window hands to the program, with its program times.
+class RecordedWindowTest : public WindowBackendTest {
+ protected:
+  void SetUp() override {
+    WindowBackendTest::SetUp();
+    workDir_.emplace();
+    std::string error;
+    recorder_ = platform::InputRecorder::Create("test.rec", "test", error);
+    ASSERT_NE(recorder_, nullptr) << error;
+    platform::InstallInputRecorder(recorder_.get());
+  }
+  void TearDown() override {
+    recorder_.reset();
+    WindowBackendTest::TearDown();
+    workDir_.reset();
+  }
+  platform::InputScript Recorded() {
+    return platform::ParseScript(testsupport::ReadFileText("test.rec"));
+  }
+
+  std::optional<testsupport::ScopedWorkDir> workDir_;
+  std::unique_ptr<platform::InputRecorder> recorder_;
+};
+
+TEST_F(RecordedWindowTest, KeyEndsTheWaitAtTheMomentItCame) {
+  // The program clock is well behind the wall clock: the wait has time to catch up.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  PushKeyDown(SDLK_ESCAPE);
+  EXPECT_EQ(platform::ReadKey(), 27);
+  const platform::InputScript script = Recorded();
+  ASSERT_EQ(script.Actions.size(), 1u);
+  // Where the program saw it, a replay gives it.
+  EXPECT_EQ(script.Actions[0].AtUs, platform::NowUs());
+}
+
+TEST_F(RecordedWindowTest, InputComesInOnlyAtANewMoment) {
+  platform::Pace(platform::PaceKind::EventTurn);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  PushKeyDown(SDLK_ESCAPE);
+  platform::Delay(0);  // the same moment again: a replay would have given it before
+  EXPECT_FALSE(platform::KeyPressed());
+  platform::Pace(platform::PaceKind::EventTurn);
+  EXPECT_TRUE(platform::KeyPressed());
+  const platform::InputScript script = Recorded();
+  ASSERT_EQ(script.Actions.size(), 1u);
+  EXPECT_EQ(script.Actions[0].AtUs, platform::NowUs());
+}
+
+TEST_F(RecordedWindowTest, ScreenshotKeySavesThePictureAsSeenAndMarksTheRecording) {
+  WindowBackend::Options options;
+  options.Sound = false;
+  options.Signals = false;
+  options.ScreenshotFolder = (workDir_->Path() / "shots").string();
+  std::filesystem::create_directory(options.ScreenshotFolder);
+  Open(options);
+  StartGraphics();
+  FillScreen(1);
+  platform::MouseReset();
+  platform::MouseShow();
+
+  ::testing::internal::CaptureStdout();
+  for (int i = 0; i < 2; ++i) {
+    PushKeyDown(SDLK_F12);
+    backend_->HandleEvents();
+  }
+  const std::string said = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(DrainKeys().empty()) << "the key reached the program";
+
+  // Two pictures in the same second do not overwrite each other.
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(options.ScreenshotFolder))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  for (const auto& file : files) {
+    const std::string name = file.filename().string();
+    EXPECT_EQ(name.rfind("vortel-", 0), 0u) << name;
+    EXPECT_NE(said.find(name), std::string::npos) << said;
+  }
+  // With the pointer drawn in at the centre, as the window shows it.
+  const std::vector<std::uint8_t> seen = platform::ViewedFrame(true);
+  EXPECT_EQ(seen[242 * 640 + 321], 15);
+  EXPECT_EQ(seen[240 * 640 + 320], 0);
+  EXPECT_EQ(seen[0], 1);
+  ASSERT_TRUE(platform::WriteScreenshot("seen.png", true));
+  EXPECT_EQ(testsupport::ReadFileBytes(files[0]), testsupport::ReadFileBytes("seen.png"));
+
+  const platform::InputScript script = Recorded();
+  std::vector<std::filesystem::path> shots;
+  for (const platform::ScriptAction& action : script.Actions) {
+    EXPECT_EQ(action.What, platform::ScriptAction::Shot);
+    EXPECT_EQ(action.A, 1) << "with the pointer";
+    shots.push_back(std::filesystem::path(options.ScreenshotFolder) / action.File);
+  }
+  std::sort(shots.begin(), shots.end());
+  EXPECT_EQ(shots, files);
 }
 
 class RunInWindowTest : public WindowBackendTest {

@@ -1,0 +1,35 @@
+// A recorded run of the game.
+#include "game/recording.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "game/recorded_table.h"
+#include "game/state.h"
+#include "game/vortel_main.h"
+#include "platform/backend.h"
+
+std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName) {
+  // Recording over the score table would lose it.
+  std::error_code same;
+  if (std::filesystem::equivalent(fileName, ScoreFileLocation, same)) {
+    std::fprintf(stderr, "vortel: '%s' is the score table, not a recording\n", fileName.c_str());
+    return nullptr;
+  }
+  std::string error;
+  auto recorder = platform::InputRecorder::Create(
+      fileName, std::string(VortelVersion()) + " recording; replay it with vortel --replay", error);
+  if (!recorder) std::fprintf(stderr, "vortel: %s\n", error.c_str());
+  return recorder;
+}
+
+int RunRecorded(platform::InputRecorder& recorder, const std::function<int()>& game) {
+  recorder.Begin(platform::ActiveBackend().ClockSeed(), ReadTableBytes(ScoreFileLocation));
+  struct Listening {
+    explicit Listening(platform::InputRecorder& r) { platform::InstallInputRecorder(&r); }
+    ~Listening() { platform::InstallInputRecorder(nullptr); }
+  } listening(recorder);
+  const int code = game();
+  recorder.End();
+  return code;
+}

@@ -1,0 +1,15 @@
+// Recording a session of the game: the recording file is made before the window opens,
+// and the run writes into it the seed, the score table it starts from and every input.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/input_recorder.h"
+
+// Creates the recording; when it cannot, says so in one line on stderr and returns null.
+std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName);
+
+// Runs `game` (VortelMain's game) with `recorder` taking down the session.
+int RunRecorded(platform::InputRecorder& recorder, const std::function<int()>& game);

@@ -1,0 +1,122 @@
+// Writing a session as an input script: one line per input, flushed at once, with the
+// program time between inputs as wait lines in milliseconds with microsecond decimals.
+#include "platform/input_recorder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/headless/input_script.h"
+
+namespace platform {
+
+namespace {
+
+InputRecorder* active = nullptr;
+
+// The replay's script runs this long past the program's end, so that the program ends
+// before the script does.
+constexpr std::uint64_t EndMarginUs = 1000;
+
+// Whole milliseconds where the time is one, else microseconds.
+std::string WaitLine(std::uint64_t us) {
+  if (us % 1000 == 0) return "wait " + std::to_string(us / 1000);
+  return "wait " + std::to_string(us) + "us";
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    text += digits[b >> 4];
+    text += digits[b & 15];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& fileName,
+                                                     const std::string& title, std::string& error) {
+  std::FILE* file = std::fopen(fileName.c_str(), "w");
+  if (file == nullptr) {
+    error = "cannot create '" + fileName + "': " + std::strerror(errno);
+    return nullptr;
+  }
+  if (std::fprintf(file, "# %s\n", title.c_str()) < 0 || std::fflush(file) != 0) {
+    error = "cannot write '" + fileName + "': " + std::strerror(errno);
+    std::fclose(file);
+    return nullptr;
+  }
+  return std::make_unique<InputRecorder>(file, fileName);
+}
+
+InputRecorder::InputRecorder(std::FILE* file, std::string fileName)
+    : file_(file), fileName_(std::move(fileName)) {}
+
+InputRecorder::~InputRecorder() {
+  if (active == this) active = nullptr;
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void InputRecorder::Line(const std::string& text, std::uint64_t atUs) {
+  if (file_ == nullptr) return;
+  std::string lines;
+  if (atUs > lastUs_) lines = WaitLine(atUs - lastUs_) + "\n";
+  lines += text + "\n";
+  if (std::fputs(lines.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    std::fprintf(stderr, "vortel: recording to '%s' stopped: %s\n", fileName_.c_str(),
+                 std::strerror(errno));
+    std::fclose(file_);
+    file_ = nullptr;
+    return;
+  }
+  if (atUs > lastUs_) lastUs_ = atUs;
+}
+
+void InputRecorder::Line(const std::string& text) {
+  Line(text, NowUs());
+}
+
+void InputRecorder::Begin(std::uint32_t seed, const std::optional<std::string>& table) {
+  Line("seed " + std::to_string(seed));
+  Line("table " + (table ? Hex(table->substr(0, ScriptTableLimit)) : std::string("none")));
+}
+
+void InputRecorder::KeyPushed(std::uint8_t code, bool extended) {
+  Line(KeyLine(code, extended));
+}
+
+void InputRecorder::PointerMoved(int x, int y) {
+  Line("move " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void InputRecorder::ButtonsChanged(int before, int after) {
+  static const struct {
+    int Bit;
+    const char* Name;
+  } buttons[] = {{1, "left"}, {2, "right"}};
+  for (const auto& button : buttons) {
+    if (((before ^ after) & button.Bit) == 0) continue;
+    Line(std::string((after & button.Bit) != 0 ? "down " : "up ") + button.Name);
+  }
+}
+
+void InputRecorder::Shot(const std::string& fileName) {
+  Line("shot " + fileName + " pointer");
+}
+
+void InputRecorder::End() {
+  Line("# the program ended", NowUs() + EndMarginUs);
+}
+
+void InstallInputRecorder(InputRecorder* recorder) {
+  active = recorder;
+}
+
+InputRecorder* ActiveInputRecorder() {
+  return active;
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The flight recorder: every input a back-end hands to the keyboard buffer and the mouse
+// driver, written as an input script on the program clock as it happens, so that a
+// session replays exactly, headless or in the window.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class InputRecorder {
+ public:
+  // Creates `fileName` with `title` as its first (comment) line. When that fails, returns
+  // nullptr and `error` says why.
+  static std::unique_ptr<InputRecorder> Create(const std::string& fileName,
+                                               const std::string& title, std::string& error);
+  // Records into `file`, which it closes; `fileName` names it in messages.
+  InputRecorder(std::FILE* file, std::string fileName);
+  ~InputRecorder();
+  InputRecorder(const InputRecorder&) = delete;
+  InputRecorder& operator=(const InputRecorder&) = delete;
+
+  // The seed and the score table file's bytes (none: no file) the run starts from.
+  void Begin(std::uint32_t seed, const std::optional<std::string>& table);
+  // Inputs, at the program clock's now (the clock's start is the recording's start).
+  void KeyPushed(std::uint8_t code, bool extended);
+  void PointerMoved(int x, int y);
+  void ButtonsChanged(int before, int after);
+  void Shot(const std::string& fileName);
+  // The program ended by itself: the replay is given the time to end the same way.
+  void End();
+
+  // False once a write failed (said once on stderr); the program goes on unrecorded.
+  bool Recording() const { return file_ != nullptr; }
+
+ private:
+  // Writes `text` as the next line, after a wait up to `atUs` when time passed.
+  void Line(const std::string& text, std::uint64_t atUs);
+  void Line(const std::string& text);
+
+  std::FILE* file_;
+  std::string fileName_;
+  std::uint64_t lastUs_ = 0;
+};
+
+// The recorder the keyboard buffer and the mouse driver report to (nullptr: none).
+void InstallInputRecorder(InputRecorder* recorder);
+InputRecorder* ActiveInputRecorder();
+
+}  // namespace platform

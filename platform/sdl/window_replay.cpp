@@ -1,0 +1,64 @@
+// Watching a recording in the window.
+#include "platform/sdl/window_replay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/runtime_error.h"
+
+namespace platform {
+
+namespace {
+
+InputScript WithoutShots(InputScript script) {
+  std::erase_if(script.Actions,
+                [](const ScriptAction& action) { return action.What == ScriptAction::Shot; });
+  return script;
+}
+
+// The keys the window keeps for itself: the screenshot key and Alt+Enter.
+bool WindowKey(const SDL_KeyboardEvent& e) {
+  const SDL_Keycode sym = e.keysym.sym;
+  return sym == SDLK_F12 ||
+         ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0);
+}
+
+}  // namespace
+
+WindowReplay::WindowReplay(const InputScript& script) : player_(WithoutShots(script)) {}
+
+bool WindowReplay::EndsAtWaitPoint() {
+  try {
+    player_.WaitPoint();
+    return false;
+  } catch (const ScriptEnded&) {
+    return true;
+  }
+}
+
+bool WindowReplay::Intercept(const SDL_Event& e, bool& stop) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (WindowKey(e.key)) return false;
+      if (e.key.repeat != 0) return true;
+      escapes_ = e.key.keysym.sym == SDLK_ESCAPE ? escapes_ + 1 : 0;
+      if (ended_ || escapes_ >= 2) stop = true;
+      return true;
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return true;
+    case SDL_WINDOWEVENT:
+      // The buttons and the pointer belong to the recording.
+      return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+             e.window.event == SDL_WINDOWEVENT_ENTER;
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// The input recorder: what the back-end hands to the keyboard buffer and the mouse driver
+// becomes script lines on the program clock, and a failing disk stops only the recording.
+#include "platform/input_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "support/platform_reset.h"
+#include "support/work_dir.h"
+
+namespace {
+
+class InputRecorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::ResetPlatform(); }
+  void TearDown() override {
+    platform::InstallInputRecorder(nullptr);
+    testsupport::ResetPlatform();
+  }
+  testsupport::ScopedWorkDir workDir_;
+};
+
+TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
+  std::string error;
+  auto recorder = platform::InputRecorder::Create("session.rec", "vortel test", error);
+  ASSERT_NE(recorder, nullptr) << error;
+  recorder->Begin(77, std::string("\x01\xab", 2));
+  platform::InstallInputRecorder(recorder.get());
+  platform::MouseReset();
+  platform::MouseSetXRange(0, 100);
+
+  platform::Delay(5);
+  platform::PushKeyCode('a');
+  platform::Pace(platform::PaceKind::Poll);
+  platform::MouseMoveTo(300, 20);  // kept in the range
+  platform::MouseMoveTo(100, 20);  // no change: no line
+  platform::MouseSetButtons(1);
+  platform::MouseSetButtons(3);
+  platform::MouseSetButtons(3);
+  platform::MouseSetButtons(0);
+  platform::Delay(2);
+  platform::PushExtendedKey(platform::Scan::F1);
+  platform::PushKeyCode('#');
+  platform::PushKeyCode(200);
+  recorder->Shot("x.png");
+  recorder->End();
+  EXPECT_TRUE(recorder->Recording());
+
+  EXPECT_EQ(testsupport::ReadFileText("session.rec"),
+            "# vortel test\n"
+            "seed 77\n"
+            "table 01ab\n"
+            "wait 5\n"
+            "key a\n"
+            "wait 333us\n"
+            "move 100 20\n"
+            "down left\n"
+            "down right\n"
+            "up left\n"
+            "up right\n"
+            "wait 2\n"
+            "key f1\n"
+            "code 35\n"
+            "code 200\n"
+            "shot x.png pointer\n"
+            "wait 1\n"
+            "# the program ended\n");
+  // Without a listener nothing is written.
+  platform::InstallInputRecorder(nullptr);
+  platform::PushKeyCode('b');
+  EXPECT_EQ(testsupport::ReadFileText("session.rec").find("key b"), std::string::npos);
+}
+
+TEST_F(InputRecorderTest, AFileThatCannotBeMadeIsRefusedAtOnce) {
+  for (const char* name : {"no-such-folder/session.rec", "/dev/full"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_EQ(platform::InputRecorder::Create(name, "vortel test", error), nullptr);
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+  }
+}
+
+TEST_F(InputRecorderTest, AFailedWriteStopsTheRecordingWithOneLine) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  platform::InputRecorder recorder(full, "/dev/full");
+  platform::InstallInputRecorder(&recorder);
+  ::testing::internal::CaptureStderr();
+  platform::PushKeyCode('a');
+  platform::PushKeyCode('b');
+  platform::MouseSetButtons(1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(recorder.Recording());
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("/dev/full"), std::string::npos) << said;
+  // The program goes on with its input.
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_EQ(platform::MouseState().Buttons, 1);
+}
+
+}  // namespace
