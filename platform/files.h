@@ -1,5 +1,5 @@
 // Record files (fixed record size, read or written in order) and text files (lines of up
-// to 255 characters) in the current directory. Every operation either runs with checking
+// to 255 characters). Every operation either runs with checking
 // off and returns its I/O result (0 on success), or with checking on, when a failure
 // stops the program with the runtime error report.
 #pragma once
@@ -12,6 +12,10 @@ namespace platform {
 
 enum class IoCheck { Off, On };
 
+// Only regular files open; one to read may hold at most this many bytes (the game's own
+// files are a few kilobytes), so that no reader works on unbounded data.
+constexpr std::uint64_t MaxReadFileSize = 1u << 20;
+
 class RecordFile {
  public:
   RecordFile() = default;
@@ -21,9 +25,15 @@ class RecordFile {
 
   int Open(const std::string& name, std::uint32_t recordSize, IoCheck check);    // read
   int Create(const std::string& name, std::uint32_t recordSize, IoCheck check);  // empties
+  // Creates a new file in the folder of `target` under a name no file there has yet (it
+  // starts with `target`); an existing file or link of any name is never opened. Name()
+  // then gives the new file's name.
+  int CreateBeside(const std::string& target, std::uint32_t recordSize, IoCheck check);
   int Read(void* record, IoCheck check);
   int Write(const void* record, IoCheck check);
   bool Eof();
+  // Puts everything written so far on the disk itself, not only in its caches.
+  int Sync(IoCheck check);
   int Close(IoCheck check);
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Name() const { return name_; }
@@ -54,10 +64,17 @@ class TextFile {
   std::string name_;
 };
 
+// The report text of an open's failure code ("file not found", ...).
+const char* OpenFailureText(int code);
+
 // Replaces `target` by `source` in one step (both in the same directory).
 int RenameFile(const std::string& source, const std::string& target, IoCheck check);
 // Removes a file; the result is not checked.
 void RemoveFile(const std::string& name);
+// Puts the folder entry of `name` (after a rename) on the disk; the result is not checked.
+void SyncFolderOf(const std::string& name);
+// The folder that holds `name`: "." for a bare file name.
+std::string FolderOf(const std::string& name);
 
 // Test-only fault injection: make the n-th operation of a kind (counted from 1 after the
 // call) fail as a disk error would. Not reachable from the program's input.
