@@ -9,14 +9,21 @@
 
 #include "game/app.h"
 #include "game/intro.h"
+#include "platform/heap.h"
 #include "toolkit/hint.h"
 #include "toolkit/services.h"
 
 namespace {
 
 // Static storage, engaged for one run at a time, so that one process can run the game
-// again and again (tests, soak runs).
-std::optional<GameApplication> TheGame;
+// again and again (tests, soak runs). Made after the tracked heap and the graphics surface:
+// statics go in the reverse order of their making, so an exit from anywhere takes the
+// game down while the services its views give back to are still there.
+std::optional<GameApplication>& TheGame() {
+  platform::HeapMemAvail();
+  static std::optional<GameApplication> game;
+  return game;
+}
 
 constexpr const char* Usage =
     "usage: vortel [FONTDIR]\n"
@@ -67,13 +74,13 @@ int VortelMain(int argc, char** argv) {
 
   StartToolkit();
   try {
-    TheGame.emplace(std::string(option));
-    TheGame->Run();
+    TheGame().emplace(std::string(option));
+    TheGame()->Run();
     ClosingWipe();
   } catch (...) {
-    TheGame.reset();
+    TheGame().reset();
     throw;
   }
-  TheGame.reset();
+  TheGame().reset();
   return 0;
 }
