@@ -36,6 +36,9 @@ class HeadlessBackend : public Backend {
   bool freshInput_ = false;
 };
 
+// A shot may go to `fileName` when nothing is there yet or an earlier shot is: never over a
+// folder, a link, a FIFO or a file that is not a PNG picture (the game's own files).
+bool MayWriteShot(const std::string& fileName);
 // Writes the frame as a 640x480 palette PNG with the 16 palette colours in order.
 bool WriteScreenshot(const std::string& fileName);
 

@@ -21,6 +21,8 @@ struct InputScript {
   std::uint32_t Seed = 0;
   std::vector<ScriptAction> Actions;  // in time order
   std::uint64_t EndUs = 0;            // the moment after the last command
+  // Not from the text: the folder shots are written to; empty for the current one.
+  std::string ShotFolder;
 };
 
 class ScriptError : public std::runtime_error {
@@ -30,7 +32,8 @@ class ScriptError : public std::runtime_error {
   int Line;
 };
 
-// Throws ScriptError naming the first malformed line.
+// Throws ScriptError naming the first malformed line. Every number is range-checked, a
+// shot must be a plain file name, and a word quoted in an error is cut and escaped.
 InputScript ParseScript(const std::string& text);
 
 }  // namespace platform

@@ -33,8 +33,10 @@ class HeadlessBackendTest : public ::testing::Test {
   void TearDown() override { testsupport::ResetPlatform(); }
 
   // Installs a back-end running `text` for the rest of the test.
-  HeadlessBackend& Run(const std::string& text) {
-    backend_ = std::make_unique<HeadlessBackend>(ParseScript(text));
+  HeadlessBackend& Run(const std::string& text, const std::string& shotFolder = "") {
+    platform::InputScript script = ParseScript(text);
+    script.ShotFolder = shotFolder;
+    backend_ = std::make_unique<HeadlessBackend>(std::move(script));
     platform::InstallBackend(backend_.get());
     return *backend_;
   }
@@ -118,9 +120,9 @@ TEST_F(HeadlessBackendTest, ScreenshotIsAPalettePngOfTheFrame) {
   platform::SetFillStyle(platform::SolidFill, 4);
   platform::Bar(10, 20, 30, 40);
   platform::PutPixel(639, 479, 15);
-  const fs::path file =
-      fs::temp_directory_path() / ("vortel_shot_" + std::to_string(::getpid()) + ".png");
-  Run("wait 1\nshot " + file.string() + "\nwait 100\n");
+  const std::string name = "vortel_shot_" + std::to_string(::getpid()) + ".png";
+  const fs::path file = fs::temp_directory_path() / name;
+  Run("wait 1\nshot " + name + "\nwait 100\n", fs::temp_directory_path().string());
   platform::Delay(1);
   platform::Bar(0, 0, 5, 5);  // after the shot: not in it
 
