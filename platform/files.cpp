@@ -57,12 +57,13 @@ int OpenFailureCode(int error, const std::string& name) {
 
 // Takes over an open descriptor as a stream when it is a regular file (of a size fit to
 // read, when reading); closes it otherwise.
-int AdoptDescriptor(int fd, bool write, std::FILE*& file) {
+int AdoptDescriptor(int fd, bool write, std::FILE*& file,
+                    std::uint64_t maxSize = MaxReadFileSize) {
   struct stat info {};
   int code = 0;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     code = IoError::AccessDenied;
-  } else if (!write && static_cast<std::uint64_t>(info.st_size) > MaxReadFileSize) {
+  } else if (!write && static_cast<std::uint64_t>(info.st_size) > maxSize) {
     code = FileTooLarge;
   } else if (write && ::ftruncate(fd, 0) != 0) {
     code = IoError::AccessDenied;
@@ -78,8 +79,9 @@ int AdoptDescriptor(int fd, bool write, std::FILE*& file) {
 
 // Opens `name` for reading, or creates it anew (emptied) for writing. Only a regular file
 // opens: a folder, a FIFO or a device is refused at once, never waited on (the open does
-// not block), and a file to read must be within MaxReadFileSize.
-int OpenStream(const std::string& name, bool write, std::FILE*& file) {
+// not block), and a file to read must be within `maxSize`.
+int OpenStream(const std::string& name, bool write, std::FILE*& file,
+               std::uint64_t maxSize = MaxReadFileSize) {
   file = nullptr;
   if (Faulted(testing::FileOp::Open)) return IoError::AccessDenied;
   const int flags = write ? O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
@@ -87,7 +89,7 @@ int OpenStream(const std::string& name, bool write, std::FILE*& file) {
   errno = 0;
   const int fd = ::open(name.c_str(), flags, 0666);
   if (fd < 0) return errno == ENXIO ? IoError::AccessDenied : OpenFailureCode(errno, name);
-  return AdoptDescriptor(fd, write, file);
+  return AdoptDescriptor(fd, write, file, maxSize);
 }
 
 int CloseStream(std::FILE*& file) {
@@ -118,12 +120,13 @@ RecordFile::~RecordFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-int RecordFile::Open(const std::string& name, std::uint32_t recordSize, IoCheck check) {
+int RecordFile::Open(const std::string& name, std::uint32_t recordSize, IoCheck check,
+                     std::uint64_t maxSize) {
   if (file_ != nullptr) std::fclose(file_);
   name_ = name;
   recordSize_ = recordSize;
   writing_ = false;
-  const int code = OpenStream(name, false, file_);
+  const int code = OpenStream(name, false, file_, maxSize);
   return Result(code, OpenFailureText(code), name, check);
 }
 
@@ -211,10 +214,10 @@ TextFile::~TextFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-int TextFile::Open(const std::string& name, IoCheck check) {
+int TextFile::Open(const std::string& name, IoCheck check, std::uint64_t maxSize) {
   if (file_ != nullptr) std::fclose(file_);
   name_ = name;
-  const int code = OpenStream(name, false, file_);
+  const int code = OpenStream(name, false, file_, maxSize);
   return Result(code, OpenFailureText(code), name, check);
 }
 

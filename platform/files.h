@@ -12,8 +12,9 @@ namespace platform {
 
 enum class IoCheck { Off, On };
 
-// Only regular files open; one to read may hold at most this many bytes (the game's own
-// files are a few kilobytes), so that no reader works on unbounded data.
+// Only regular files open; one to read may hold at most this many bytes unless its reader
+// sets a smaller bound (the game's own files are a few kilobytes), so that no reader works
+// on unbounded data. A larger file gives the I/O result 100, "file too large".
 constexpr std::uint64_t MaxReadFileSize = 1u << 20;
 
 class RecordFile {
@@ -23,7 +24,9 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
   ~RecordFile();  // closes silently if still open
 
-  int Open(const std::string& name, std::uint32_t recordSize, IoCheck check);    // read
+  // Reads; a file of more than `maxSize` bytes does not open.
+  int Open(const std::string& name, std::uint32_t recordSize, IoCheck check,
+           std::uint64_t maxSize = MaxReadFileSize);
   int Create(const std::string& name, std::uint32_t recordSize, IoCheck check);  // empties
   // Creates a new file in the folder of `target` under a name no file there has yet (it
   // starts with `target`); an existing file or link of any name is never opened. Name()
@@ -52,7 +55,7 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();
 
-  int Open(const std::string& name, IoCheck check);
+  int Open(const std::string& name, IoCheck check, std::uint64_t maxSize = MaxReadFileSize);
   // Reads one line without its end; a longer line gives its first 255 characters and the
   // rest of it is skipped. At the end of the file the line is empty.
   int ReadLine(std::string& line, IoCheck check);
