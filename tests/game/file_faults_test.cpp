@@ -314,4 +314,33 @@ TEST_F(FileFaultsTest, StrokeFileFaultsStopTheIntroWithTheReport) {
   }
 }
 
+// A stroke file that is a FIFO or a device stops the start at once instead of waiting
+// or drawing without end; so does one far larger than any logo.
+TEST_F(FileFaultsTest, StrokeFileThatIsNoFileOrHugeStopsAtOnce) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+    const char* report;
+  } cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("vortel.dat", 0644), 0); },
+       "vortel: runtime error 5: file access denied in 'vortel.dat'"},
+      {"/dev/zero", [] { fs::create_symlink("/dev/zero", "vortel.dat"); },
+       "vortel: runtime error 5: file access denied in 'vortel.dat'"},
+      {"a huge file", [] { WriteBytes("vortel.dat", Bytes(128 * 1024 + 4, 100)); },
+       "vortel: runtime error 100: file too large in 'vortel.dat'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("vortel.dat");
+    c.plant();
+    try {
+      DrawLogoStrokes();
+      ADD_FAILURE() << "no runtime error";
+    } catch (const platform::RuntimeFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.report);
+    }
+  }
+}
+
 }  // namespace
