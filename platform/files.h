@@ -1,7 +1,7 @@
 // Record files (fixed record size, read or written in order) and text files (lines of up
-// to 255 characters). Every operation either runs with checking
-// off and returns its I/O result (0 on success), or with checking on, when a failure
-// stops the program with the runtime error report.
+// to 255 characters). Every operation either runs with checking off and returns its I/O
+// result (0 on success), or with checking on, when a failure stops the program with the
+// runtime error report.
 #pragma once
 
 #include <cstdint>

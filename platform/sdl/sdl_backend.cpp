@@ -180,9 +180,11 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
   // SDL would turn the signals into a quit event; they get their own exit code here.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDriver();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
-                             DisplayNamed());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();  // whatever part of SDL did start
+    throw std::runtime_error("cannot open a window: " + why + DisplayNamed());
+  }
   sdlStarted = true;
   RequireRealDisplay();
   screen = std::make_unique<SdlScreen>(options.Scale);

@@ -60,7 +60,10 @@ zero_table() {
 open_name_entry() {
   cp "$rundir"/*.put "$rundir"/*.dat "$rundir"/*.hlp "$rundir"/*.jhf .
   zero_table
-  SDL_AUDIODRIVER=dummy "$vortel" 2> stderr.txt &
+  # Under the sanitizers, leaks are not counted here: the window system's libraries, which
+  # SDL loads and unloads, keep memory the sanitizer cannot even name. The game's own heap
+  # is checked by the headless tests.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$vortel" 2> stderr.txt &
   game_pid=$!
   local window=""
   for _ in $(seq 100); do

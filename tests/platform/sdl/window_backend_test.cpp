@@ -462,6 +462,18 @@ TEST_F(WindowBackendTest, SpeakerPlaysThroughTheSoundDevice) {
 class RunInWindowTest : public WindowBackendTest {
  protected:
   void SetUp() override { testsupport::ResetPlatform(); }
+
+  // Runs a program that only notes that it ran; what was said on stderr goes to `said`.
+  static int RunNoting(bool& ran, std::string& said) {
+    ran = false;
+    ::testing::internal::CaptureStderr();
+    const int code = platform::RunInWindow([&] {
+      ran = true;
+      return 0;
+    });
+    said = ::testing::internal::GetCapturedStderr();
+    return code;
+  }
 };
 
 TEST_F(RunInWindowTest, ReturnsTheProgramsResultOrItsStopsCode) {
@@ -497,12 +509,8 @@ TEST_F(RunInWindowTest, WithoutADisplaySaysSoAndReturnsOne) {
   const std::string saved = was ? was : "";
   setenv("SDL_VIDEODRIVER", "no-such-display", 1);
   bool ran = false;
-  ::testing::internal::CaptureStderr();
-  const int code = platform::RunInWindow([&] {
-    ran = true;
-    return 0;
-  });
-  const std::string said = ::testing::internal::GetCapturedStderr();
+  std::string said;
+  const int code = RunNoting(ran, said);
   setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   EXPECT_EQ(code, 1);
   EXPECT_FALSE(ran);
@@ -536,13 +544,8 @@ TEST_F(RunInWindowTest, NoDisplayIsOneLineAndOne) {
       unsetenv("DISPLAY");
     }
     bool ran = false;
-    ::testing::internal::CaptureStderr();
-    const int code = platform::RunInWindow([&] {
-      ran = true;
-      return 0;
-    });
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 1);
+    std::string said;
+    EXPECT_EQ(RunNoting(ran, said), 1);
     EXPECT_FALSE(ran);
     EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
