@@ -11,7 +11,6 @@
 #include "game/state.h"
 #include "platform/graphics.h"
 #include "platform/runtime_error.h"
-#include "platform/stop_work.h"
 #include "toolkit/group.h"
 #include "toolkit/image_button.h"
 #include "toolkit/input_line.h"
@@ -111,17 +110,12 @@ void RunNameEntry(Group& app, NameEntryKind kind) {
     window->GetData(record.data());
     PlayerName.assign(reinterpret_cast<const char*>(record.data() + 1), record[0]);
   };
-  {
-    platform::ScopedStopWork onStop([&] {
-      takeName();
-      InsertScore();
-    });
-    try {
-      app.Execute(*window);
-    } catch (const platform::WindowClosed&) {
-      platform::RunStopWork();
-      throw;
-    }
+  try {
+    app.Execute(*window);
+  } catch (const platform::WindowClosed&) {
+    takeName();
+    InsertScore();
+    throw;
   }
   takeName();
   window.reset();
