@@ -39,31 +39,42 @@ int OnIoError(Display*) {
 void OnIoErrorExit(Display*, void*) {}
 #endif
 
+// The environment's value of `name`, empty when it is not set.
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool DriverAsked() {
+  return !Env("SDL_VIDEODRIVER").empty();
+}
+
+// " (DISPLAY ':0')" and the like: the window system the environment names.
+std::string DisplayNamed() {
+  std::string named;
+  if (!Env("DISPLAY").empty()) named += " (DISPLAY '" + Env("DISPLAY") + "')";
+  if (!Env("WAYLAND_DISPLAY").empty())
+    named += " (WAYLAND_DISPLAY '" + Env("WAYLAND_DISPLAY") + "')";
+  return named;
+}
+
 }  // namespace
 
 void ChooseVideoDriver() {
 #ifdef __linux__
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked != nullptr && *asked != '\0') return;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool hasX11 = x11 != nullptr && *x11 != '\0';
-  const bool hasWayland = wayland != nullptr && *wayland != '\0';
-  if (!hasX11 && !hasWayland)
-    throw std::runtime_error("cannot open a window: no display (DISPLAY is not set)");
-  // Only the system that is there is tried: another's probe has its own messages.
-  if (hasX11 != hasWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 ? "x11" : "wayland");
+  if (DriverAsked()) return;
+  const bool x11 = !Env("DISPLAY").empty(), wayland = !Env("WAYLAND_DISPLAY").empty();
+  // Only the system that is there is tried: another's probe has messages of its own. With
+  // no window system named, the one display left is the console's own.
+  if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+  if (!x11 && !wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
 #endif
 }
 
-std::string DisplayNamed() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  std::string named;
-  if (x11 != nullptr && *x11 != '\0') named += std::string(" (DISPLAY '") + x11 + "')";
-  if (wayland != nullptr && *wayland != '\0')
-    named += std::string(" (WAYLAND_DISPLAY '") + wayland + "')";
-  return named;
+std::string WindowStartFailure(const std::string& why) {
+  const bool named = !Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty();
+  if (!named && !DriverAsked()) return "cannot open a window: no display (DISPLAY is not set)";
+  return "cannot open a window: " + why + DisplayNamed();
 }
 
 void RequireRealDisplay() {
@@ -73,10 +84,9 @@ void RequireRealDisplay() {
     throw std::runtime_error("cannot open a window: no video driver");
   }
   const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (invisible && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+  if (invisible && SDL_strcasecmp(Env("SDL_VIDEODRIVER").c_str(), driver) != 0) {
     SDL_Quit();
-    throw std::runtime_error("cannot open a window: no display" + DisplayNamed());
+    throw std::runtime_error(WindowStartFailure("no display"));
   }
 }
 

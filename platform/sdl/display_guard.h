@@ -8,14 +8,14 @@
 
 namespace platform {
 
-// The failures throw std::runtime_error with the whole reason ("cannot open a window: ...").
 // Before SDL's video start: unless SDL_VIDEODRIVER names a driver, only the window
-// system the environment names is tried; with none named, throws.
+// system the environment names is tried (the console's own display when it names none).
 void ChooseVideoDriver();
-// " (DISPLAY ':0')" and the like, for a report of a failed start; empty without either.
-std::string DisplayNamed();
-// After SDL's video start: stops SDL and throws when it fell back to a driver that shows
-// nothing although SDL_VIDEODRIVER did not ask for it.
+// The reason a start failed, for the one line the program ends with: "cannot open a
+// window: no display (DISPLAY is not set)", or SDL's reason with the display named.
+std::string WindowStartFailure(const std::string& why);
+// After SDL's video start: stops SDL and throws std::runtime_error when it fell back to a
+// driver that shows nothing although SDL_VIDEODRIVER did not ask for it.
 void RequireRealDisplay();
 
 // After the window opened: from now on a lost X connection prints one line on stderr

@@ -183,7 +183,7 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string why = SDL_GetError();
     SDL_Quit();  // whatever part of SDL did start
-    throw std::runtime_error("cannot open a window: " + why + DisplayNamed());
+    throw std::runtime_error(WindowStartFailure(why));
   }
   sdlStarted = true;
   RequireRealDisplay();
