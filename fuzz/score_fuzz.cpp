@@ -2,9 +2,11 @@
 // InsertScore, with the new score and name taken from the input's last bytes and, when
 // the input asks for it, a disk fault during the rewrite. A rewrite either leaves exactly
 // the ten records of the new table, or fails with the report naming the file and leaves
-// the old bytes as they were; no temporary file stays behind.
+// the old bytes as they were; no temporary file stays behind (the scratch directory holds
+// nothing but the table).
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,15 @@ bool InOrder(const ScoreTable& table) {
 void ExpectReport(const platform::RuntimeFailure& failure) {
   const std::string report = failure.what();
   if (report.find("'vortel.res'") == std::string::npos &&
-      report.find("'vortel.res.tmp'") == std::string::npos)
+      report.find("'vortel.res.tmp-") == std::string::npos)
     fuzzsupport::Fail("the report does not name the score file: " + report);
+}
+
+// A temporary file of a rewrite has a name of its own; none may stay behind.
+bool TemporaryLeft() {
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename() != ScoreFileName) return true;
+  return false;
 }
 
 }  // namespace
@@ -49,9 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   namespace faults = platform::testing;
   fuzzsupport::ResetPlatform();
   ScoreFileName = "vortel.res";
-  const std::string temporary = "vortel.res.tmp";
   platform::RemoveFile(ScoreFileName);
-  platform::RemoveFile(temporary);
 
   // The last bytes: score (2), name length (1), fault (1); the name stands before them.
   Score = size >= 2 ? static_cast<std::int16_t>(data[size - 2] | (data[size - 1] << 8)) : 50;
@@ -102,12 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (complete && !(fault & 0x80)) Fail(std::string("a good rewrite failed: ") + failure.what());
     if (fuzzsupport::ReadFileBytes(ScoreFileName) != before)
       Fail("a failed rewrite changed the file");
-    if (fuzzsupport::FileExists(temporary)) Fail("a failed rewrite left its temporary file");
+    if (TemporaryLeft()) Fail("a failed rewrite left its temporary file");
     return 0;
   }
   faults::ClearFaults();
   if (!complete) Fail("a short file was rewritten");
-  if (fuzzsupport::FileExists(temporary)) Fail("the temporary file stayed");
+  if (TemporaryLeft()) Fail("the temporary file stayed");
 
   ScoreTable expected = Decode(before);
   int p = ScoreTableEntries - 1;

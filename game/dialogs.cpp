@@ -10,11 +10,13 @@
 #include "game/scores.h"
 #include "game/state.h"
 #include "platform/graphics.h"
+#include "platform/runtime_error.h"
 #include "toolkit/group.h"
 #include "toolkit/image_button.h"
 #include "toolkit/input_line.h"
 #include "toolkit/label.h"
 #include "toolkit/picture.h"
+#include "toolkit/picture_file.h"
 #include "toolkit/services.h"
 #include "toolkit/window.h"
 
@@ -51,6 +53,7 @@ void InsertWarningSign(Window& window) {
 
 int RunQuestion(Group& app, const std::string& title, const char* okHint, const char* cancelHint,
                 const char* question) {
+  TolerantPictureLoads tolerant;
   auto window = MakeQuestionWindow(title);
   InsertButton(*window, 60, 50, "ok_1.put", "   Ok", okHint);
   InsertButton(*window, 160, 80, "canc_1.put", "  Cancel", cancelHint);
@@ -71,6 +74,7 @@ int RunNewGameDialog(Group& app) {
 }
 
 void RunAboutDialog(Group& app) {
+  TolerantPictureLoads tolerant;
   auto window = MakeWindow(350, 200, "About game ...", 0, 10, platform::TriplexFont, 1, 0);
   InsertNew(*window, std::make_unique<Picture>(270, 40, "vortel.put", 0, ""));
   InsertLabel(*window, 10, 35, AboutCreditLine, 0);
@@ -87,6 +91,8 @@ void RunAboutDialog(Group& app) {
 }
 
 void RunNameEntry(Group& app, NameEntryKind kind) {
+  // A damaged picture must not cost the player the score this dialog is for.
+  TolerantPictureLoads tolerant;
   const char* title = kind == NameEntryKind::AfterGameOver ? "You in the table of highscore!"
                                                            : "You in the table of highscore !";
   auto window = MakeQuestionWindow(title);
@@ -96,12 +102,22 @@ void RunNameEntry(Group& app, NameEntryKind kind) {
                                                  static_cast<int>(ScoreNameLength), 0, 15,
                                                  platform::DefaultFont, 1, 0, true, ""));
   InsertWarningSign(*window);
-  app.Execute(*window);
 
-  // However the dialog was closed, the name typed so far is the one stored.
-  std::vector<std::uint8_t> record(window->DataSize() + 1u, 0);
-  window->GetData(record.data());
-  PlayerName.assign(reinterpret_cast<const char*>(record.data() + 1), record[0]);
+  // However the dialog was closed, the name typed so far is the one stored: also when the
+  // program is ended while it is open (the window closed, a signal, the display lost).
+  auto takeName = [&window] {
+    std::vector<std::uint8_t> record(window->DataSize() + 1u, 0);
+    window->GetData(record.data());
+    PlayerName.assign(reinterpret_cast<const char*>(record.data() + 1), record[0]);
+  };
+  try {
+    app.Execute(*window);
+  } catch (const platform::WindowClosed&) {
+    takeName();
+    InsertScore();
+    throw;
+  }
+  takeName();
   window.reset();
 
   InsertScore();

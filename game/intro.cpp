@@ -17,6 +17,10 @@ namespace {
 // i = 240 the corners cross over and the outlines still meet in the middle.
 constexpr int WipeSteps = 320;
 
+// A hundred times the game's own logo: every stroke costs drawing time, and the intro
+// cannot be skipped while they are drawn.
+constexpr std::uint64_t MaxStrokeFileBytes = 128 * 1024;
+
 void WipeOutline(int i, int colour) {
   DrawRect(i, i, 640 - i, 480 - i, colour);
 }
@@ -72,7 +76,8 @@ void DrawLogoPanel() {
 
 void DrawLogoStrokes() {
   platform::RecordFile file;
-  file.Open(platform::DataFilePath(std::string(IntroStrokeFile)), 2, platform::IoCheck::On);
+  file.Open(platform::DataFilePath(std::string(IntroStrokeFile)), 2, platform::IoCheck::On,
+            MaxStrokeFileBytes);
   platform::SetColor(4);
   platform::SetLineStyle(platform::SolidLn, 0, 1);
   do {

@@ -1,8 +1,9 @@
 // Replays an input script against the game on the headless back-end, in the current
 // directory, to reproduce a run exactly.
 //
-//   vortel-replay [--tones FILE] SCRIPT [FONTDIR]
+//   vortel-replay [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]
 //
+// The script's shots are written to DIR (default: the current directory).
 // The last line on stdout says how the run ended: "quit CODE", "runtime-error CODE" (the
 // report is on stderr) or "script-end". A script with a score table (a recording) plays on
 // a private copy of it. --tones writes the speaker's changes to FILE, one line each: the
@@ -10,10 +11,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "game/command_line.h"
@@ -25,15 +28,17 @@
 
 namespace {
 
-constexpr const char* UsageLine = "usage: vortel-replay [--help] [--tones FILE] SCRIPT [FONTDIR]\n";
+constexpr const char* UsageLine =
+    "usage: vortel-replay [--help] [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool help = false;
-  std::string tonesName;
+  std::string shotFolder, tonesName;
   const CommandOption options[] = {
       {"--help", false, [&](const std::string&) { help = true; }},
+      {"--shots", true, [&](const std::string& value) { shotFolder = value; }},
       {"--tones", true, [&](const std::string& value) { tonesName = value; }},
   };
   const CommandLine line = ParseCommandLine(argc, argv, options);
@@ -46,9 +51,15 @@ int main(int argc, char** argv) {
     std::fputs(UsageLine, stderr);
     return 2;
   }
-  const std::optional<platform::InputScript> script =
+  std::error_code folderError;
+  if (!shotFolder.empty() && !std::filesystem::is_directory(shotFolder, folderError)) {
+    std::fprintf(stderr, "vortel-replay: '%s' is not a folder\n", shotFolder.c_str());
+    return 2;
+  }
+  std::optional<platform::InputScript> script =
       LoadScriptFile("vortel-replay", line.Operands[0].c_str());
   if (!script) return 2;
+  script->ShotFolder = shotFolder;
 
   std::FILE* tones = nullptr;
   if (!tonesName.empty()) {

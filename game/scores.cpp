@@ -1,10 +1,15 @@
 // Creating, reading and rewriting the score table file.
 #include "game/scores.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 
 #include "game/state.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/runtime_error.h"
 
 ScoreRecord DecodeScoreRecord(const ScoreRecordBytes& bytes) {
@@ -26,29 +31,70 @@ ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record) {
   return bytes;
 }
 
-void CreateScoreFile() {
+namespace {
+
+// Why the last default table could not be written: the report a missing table gives then,
+// rather than "file not found".
+std::optional<platform::RuntimeFailure> createFailure;
+
+bool NameExists(const std::string& name) {
+  struct stat info {};
+  return ::lstat(name.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// Writes `table` to a new file beside the score file, puts it on the disk and renames it
+// over the score file: a failure at any step leaves the old file as it was and no new
+// file behind. Runs with checking on.
+void ReplaceScoreFile(const ScoreTable& table) {
   using platform::IoCheck;
   platform::RecordFile file;
-  if (file.Open(ScoreFileName, ScoreRecordSize, IoCheck::Off) == 0) {
+  file.CreateBeside(ScoreFileName, ScoreRecordSize, IoCheck::On);
+  const std::string temporary = file.Name();
+  try {
+    for (const ScoreRecord& record : table)
+      file.Write(EncodeScoreRecord(record).data(), IoCheck::On);
+    file.Sync(IoCheck::On);
+    file.Close(IoCheck::On);
+    platform::RenameFile(temporary, ScoreFileName, IoCheck::On);
+  } catch (const platform::RuntimeFailure&) {
+    if (file.IsOpen()) file.Close(IoCheck::Off);
+    platform::RemoveFile(temporary);
+    throw;
+  }
+  platform::SyncFolderOf(ScoreFileName);
+}
+
+}  // namespace
+
+void CreateScoreFile() {
+  using platform::IoCheck;
+  createFailure.reset();
+  platform::FolderLock lock(ScoreFileName);
+  platform::RecordFile file;
+  const int code = file.Open(ScoreFileName, ScoreRecordSize, IoCheck::Off);
+  if (code == 0) {
     file.Close(IoCheck::Off);
     return;
   }
-  // Written beside the score file and renamed over it: a failure leaves a whole default
-  // table or none (written again at the next start), never a short file that would stop
-  // every later start.
-  const std::string temporary = ScoreFileName + ".tmp";
-  const ScoreRecordBytes entry = EncodeScoreRecord({std::string(DefaultScoreName), DefaultScore});
-  int result = file.Create(temporary, ScoreRecordSize, IoCheck::Off);
-  for (int i = 0; i < ScoreTableEntries && result == 0; ++i)
-    result = file.Write(entry.data(), IoCheck::Off);
-  if (file.IsOpen() && file.Close(IoCheck::Off) != 0 && result == 0) result = -1;
-  if (result == 0) result = platform::RenameFile(temporary, ScoreFileName, IoCheck::Off);
-  if (result != 0) platform::RemoveFile(temporary);
+  // A table that is there but cannot be read is the player's: it is never replaced.
+  if (NameExists(ScoreFileName))
+    platform::RaiseRuntimeError(code, platform::OpenFailureText(code), ScoreFileName);
+  ScoreTable table;
+  table.fill({std::string(DefaultScoreName), DefaultScore});
+  try {
+    ReplaceScoreFile(table);
+  } catch (const platform::RuntimeFailure& failure) {
+    createFailure = failure;
+  }
 }
 
 ScoreTable ReadScoreRecords() {
   platform::RecordFile file;
-  file.Open(ScoreFileName, ScoreRecordSize, platform::IoCheck::On);
+  const int code = file.Open(ScoreFileName, ScoreRecordSize, platform::IoCheck::Off);
+  if (code != 0) {
+    if (createFailure && !NameExists(ScoreFileName)) throw *createFailure;
+    platform::RaiseRuntimeError(code, platform::OpenFailureText(code), ScoreFileName);
+  }
   ScoreTable table;
   for (ScoreRecord& record : table) {
     ScoreRecordBytes bytes{};
@@ -73,20 +119,10 @@ void ReadScoreTable() {
                 })->Score;
 }
 
-namespace {
-
-void WriteScoreRecords(const std::string& name, const ScoreTable& table) {
-  platform::RecordFile file;
-  file.Create(name, ScoreRecordSize, platform::IoCheck::On);
-  for (const ScoreRecord& record : table) {
-    file.Write(EncodeScoreRecord(record).data(), platform::IoCheck::On);
-  }
-  file.Close(platform::IoCheck::On);
-}
-
-}  // namespace
-
 void InsertScore() {
+  // Another instance in the same folder may have entered a score since this one read the
+  // table: the table is read again under the lock and rewritten before anyone else can.
+  platform::FolderLock lock(ScoreFileName);
   ScoreTable table = ReadScoreRecords();
   int p = ScoreTableEntries - 1;  // no lower entry: the last one is replaced
   for (int i = 0; i < ScoreTableEntries; ++i) {
@@ -98,12 +134,5 @@ void InsertScore() {
   for (int i = ScoreTableEntries - 1; i > p; --i) table[i] = table[i - 1];
   table[p] = {PlayerName.substr(0, ScoreNameLength), Score};
 
-  const std::string temporary = ScoreFileName + ".tmp";
-  try {
-    WriteScoreRecords(temporary, table);
-    platform::RenameFile(temporary, ScoreFileName, platform::IoCheck::On);
-  } catch (const platform::RuntimeFailure&) {
-    platform::RemoveFile(temporary);
-    throw;
-  }
+  ReplaceScoreFile(table);
 }

@@ -1,5 +1,5 @@
 // The score table file: ten 15-byte records (name length, 12 name bytes, little-endian
-// 16-bit score), best first, kept in the current directory.
+// 16-bit score), best first.
 #pragma once
 
 #include <array>
@@ -29,15 +29,18 @@ using ScoreRecordBytes = std::array<std::uint8_t, ScoreRecordSize>;
 ScoreRecord DecodeScoreRecord(const ScoreRecordBytes& bytes);
 ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record);
 
-// Writes a default table when ScoreFileName cannot be opened; reports nothing. A failed
-// write leaves no file rather than a short one.
+// Writes a default table when ScoreFileName does not exist. A table that exists but cannot
+// be opened stops the program with the runtime error report and is left as it is. A failed
+// write is not reported here: it leaves no file rather than a short one, and its report
+// is the one the next read of the missing table stops with.
 void CreateScoreFile();
-// The first ten records of ScoreFileName in file order; a missing or short file stops the
-// program with the runtime error report.
+// The first ten records of ScoreFileName in file order; a missing, unreadable or short
+// file stops the program with the runtime error report.
 ScoreTable ReadScoreRecords();
 // Sets LeaderName, LeaderScore and LowestScore from the file.
 void ReadScoreTable();
-// Enters Score under PlayerName: above every lower score, below every equal one. The new
-// table is written beside the old one and renamed over it, so a failure leaves the old
-// file as it was.
+// Enters Score under PlayerName: above every lower score, below every equal one. Under a
+// lock on the table's folder the table is read, and the new one written beside it, put on
+// the disk and renamed over it, so a failure leaves the old file as it was and two
+// instances sharing the table both keep their entries.
 void InsertScore();

@@ -17,6 +17,7 @@
 #include "game/score_table_check.h"
 #include "game/state.h"
 #include "platform/data_folder.h"
+#include "platform/heap.h"
 #include "platform/runtime_error.h"
 #include "toolkit/hint.h"
 #include "toolkit/services.h"
@@ -24,8 +25,14 @@
 namespace {
 
 // Static storage, engaged for one run at a time, so that one process can run the game
-// again and again (tests, soak runs).
-std::optional<GameApplication> TheGame;
+// again and again (tests, soak runs). Made after the tracked heap and the graphics surface:
+// statics go in the reverse order of their making, so an exit from anywhere takes the
+// game down while the services its views give back to are still there.
+std::optional<GameApplication>& TheGame() {
+  platform::HeapMemAvail();
+  static std::optional<GameApplication> game;
+  return game;
+}
 
 constexpr const char* UsageLine =
     "usage: vortel [--help | --version | --record FILE | --replay FILE] [FONTDIR]\n";
@@ -102,14 +109,14 @@ void SetUpFolders(const GameFolders& folders, bool fontFolderGiven) {
 int PlayGame(const std::string& fontFolder) {
   StartToolkit();
   try {
-    TheGame.emplace(fontFolder);
-    TheGame->Run();
+    TheGame().emplace(fontFolder);
+    TheGame()->Run();
     ClosingWipe();
   } catch (...) {
-    TheGame.reset();
+    TheGame().reset();
     throw;
   }
-  TheGame.reset();
+  TheGame().reset();
   return 0;
 }
 

@@ -2,6 +2,10 @@
 // the test-only switch that makes a chosen operation fail like a broken disk.
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -14,6 +18,8 @@ namespace platform {
 namespace {
 
 constexpr int FileNotOpenForInput = 104, FileNotOpenForOutput = 105;
+// A file far beyond any the game reads is refused unread, with the code of a failed read.
+constexpr int FileTooLarge = IoError::DiskRead;
 constexpr std::size_t MaxLineLength = 255;
 
 // Countdown per kind of operation; 0 is disarmed.
@@ -29,17 +35,6 @@ bool Faulted(testing::FileOp op) {
 int Result(int code, const char* what, const std::string& file, IoCheck check) {
   if (code != 0 && check == IoCheck::On) RaiseRuntimeError(code, what, file);
   return code;
-}
-
-const char* OpenFailureText(int code) {
-  switch (code) {
-    case IoError::FileNotFound:
-      return "file not found";
-    case IoError::PathNotFound:
-      return "path not found";
-    default:
-      return "file access denied";
-  }
 }
 
 bool DirectoryExists(const std::filesystem::path& path) {
@@ -60,15 +55,41 @@ int OpenFailureCode(int error, const std::string& name) {
   }
 }
 
-// Opens `name` in `mode`; a directory never opens as a file.
-int OpenStream(const std::string& name, const char* mode, std::FILE*& file) {
+// Takes over an open descriptor as a stream when it is a regular file (of a size fit to
+// read, when reading); closes it otherwise.
+int AdoptDescriptor(int fd, bool write, std::FILE*& file,
+                    std::uint64_t maxSize = MaxReadFileSize) {
+  struct stat info {};
+  int code = 0;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    code = IoError::AccessDenied;
+  } else if (!write && static_cast<std::uint64_t>(info.st_size) > maxSize) {
+    code = FileTooLarge;
+  } else if (write && ::ftruncate(fd, 0) != 0) {
+    code = IoError::AccessDenied;
+  } else {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file = ::fdopen(fd, write ? "wb" : "rb");
+    if (file != nullptr) return 0;
+    code = IoError::AccessDenied;
+  }
+  ::close(fd);
+  return code;
+}
+
+// Opens `name` for reading, or creates it anew (emptied) for writing. Only a regular file
+// opens: a folder, a FIFO or a device is refused at once, never waited on (the open does
+// not block), and a file to read must be within `maxSize`.
+int OpenStream(const std::string& name, bool write, std::FILE*& file,
+               std::uint64_t maxSize = MaxReadFileSize) {
   file = nullptr;
   if (Faulted(testing::FileOp::Open)) return IoError::AccessDenied;
-  if (!name.empty() && DirectoryExists(name)) return IoError::AccessDenied;
+  const int flags = write ? O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
+                          : O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   errno = 0;
-  file = std::fopen(name.c_str(), mode);
-  if (file == nullptr) return OpenFailureCode(errno, name);
-  return 0;
+  const int fd = ::open(name.c_str(), flags, 0666);
+  if (fd < 0) return errno == ENXIO ? IoError::AccessDenied : OpenFailureCode(errno, name);
+  return AdoptDescriptor(fd, write, file, maxSize);
 }
 
 int CloseStream(std::FILE*& file) {
@@ -80,18 +101,32 @@ int CloseStream(std::FILE*& file) {
 
 }  // namespace
 
+const char* OpenFailureText(int code) {
+  switch (code) {
+    case IoError::FileNotFound:
+      return "file not found";
+    case IoError::PathNotFound:
+      return "path not found";
+    case FileTooLarge:
+      return "file too large";
+    default:
+      return "file access denied";
+  }
+}
+
 // --- RecordFile -----------------------------------------------------------------------
 
 RecordFile::~RecordFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-int RecordFile::Open(const std::string& name, std::uint32_t recordSize, IoCheck check) {
+int RecordFile::Open(const std::string& name, std::uint32_t recordSize, IoCheck check,
+                     std::uint64_t maxSize) {
   if (file_ != nullptr) std::fclose(file_);
   name_ = name;
   recordSize_ = recordSize;
   writing_ = false;
-  const int code = OpenStream(name, "rb", file_);
+  const int code = OpenStream(name, false, file_, maxSize);
   return Result(code, OpenFailureText(code), name, check);
 }
 
@@ -100,7 +135,7 @@ int RecordFile::Create(const std::string& name, std::uint32_t recordSize, IoChec
   name_ = name;
   recordSize_ = recordSize;
   writing_ = true;
-  const int code = OpenStream(name, "wb", file_);
+  const int code = OpenStream(name, true, file_);
   return Result(code, OpenFailureText(code), name, check);
 }
 
@@ -126,6 +161,39 @@ int RecordFile::Write(const void* record, IoCheck check) {
   return 0;
 }
 
+int RecordFile::CreateBeside(const std::string& target, std::uint32_t recordSize, IoCheck check) {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  recordSize_ = recordSize;
+  writing_ = true;
+  name_ = target;
+  int code = 0;
+  if (Faulted(testing::FileOp::Open)) {
+    code = IoError::AccessDenied;
+  } else {
+    // The process id keeps two instances apart, the count two files of one instance;
+    // a name left by an earlier run is passed over.
+    static unsigned serial = 0;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      name_ = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+      errno = 0;
+      fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    code = fd < 0 ? OpenFailureCode(errno, name_) : AdoptDescriptor(fd, true, file_);
+    if (code != 0) name_ = target;
+  }
+  return Result(code, OpenFailureText(code), name_, check);
+}
+
+int RecordFile::Sync(IoCheck check) {
+  if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
+  if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0)
+    return Result(IoError::DiskWrite, "disk write error", name_, check);
+  return 0;
+}
+
 bool RecordFile::Eof() {
   if (file_ == nullptr) return true;
   const long position = std::ftell(file_);
@@ -146,10 +214,10 @@ TextFile::~TextFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-int TextFile::Open(const std::string& name, IoCheck check) {
+int TextFile::Open(const std::string& name, IoCheck check, std::uint64_t maxSize) {
   if (file_ != nullptr) std::fclose(file_);
   name_ = name;
-  const int code = OpenStream(name, "rb", file_);
+  const int code = OpenStream(name, false, file_, maxSize);
   return Result(code, OpenFailureText(code), name, check);
 }
 
@@ -206,6 +274,18 @@ int RenameFile(const std::string& source, const std::string& target, IoCheck che
 
 void RemoveFile(const std::string& name) {
   std::remove(name.c_str());
+}
+
+std::string FolderOf(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
+}
+
+void SyncFolderOf(const std::string& name) {
+  const int fd = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 namespace testing {

@@ -1,7 +1,7 @@
 // Record files (fixed record size, read or written in order) and text files (lines of up
-// to 255 characters) in the current directory. Every operation either runs with checking
-// off and returns its I/O result (0 on success), or with checking on, when a failure
-// stops the program with the runtime error report.
+// to 255 characters). Every operation either runs with checking off and returns its I/O
+// result (0 on success), or with checking on, when a failure stops the program with the
+// runtime error report.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,11 @@ namespace platform {
 
 enum class IoCheck { Off, On };
 
+// Only regular files open; one to read may hold at most this many bytes unless its reader
+// sets a smaller bound (the game's own files are a few kilobytes), so that no reader works
+// on unbounded data. A larger file gives the I/O result 100, "file too large".
+constexpr std::uint64_t MaxReadFileSize = 1u << 20;
+
 class RecordFile {
  public:
   RecordFile() = default;
@@ -19,11 +24,19 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
   ~RecordFile();  // closes silently if still open
 
-  int Open(const std::string& name, std::uint32_t recordSize, IoCheck check);    // read
+  // Reads; a file of more than `maxSize` bytes does not open.
+  int Open(const std::string& name, std::uint32_t recordSize, IoCheck check,
+           std::uint64_t maxSize = MaxReadFileSize);
   int Create(const std::string& name, std::uint32_t recordSize, IoCheck check);  // empties
+  // Creates a new file in the folder of `target` under a name no file there has yet (it
+  // starts with `target`); an existing file or link of any name is never opened. Name()
+  // then gives the new file's name.
+  int CreateBeside(const std::string& target, std::uint32_t recordSize, IoCheck check);
   int Read(void* record, IoCheck check);
   int Write(const void* record, IoCheck check);
   bool Eof();
+  // Puts everything written so far on the disk itself, not only in its caches.
+  int Sync(IoCheck check);
   int Close(IoCheck check);
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Name() const { return name_; }
@@ -42,7 +55,7 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();
 
-  int Open(const std::string& name, IoCheck check);
+  int Open(const std::string& name, IoCheck check, std::uint64_t maxSize = MaxReadFileSize);
   // Reads one line without its end; a longer line gives its first 255 characters and the
   // rest of it is skipped. At the end of the file the line is empty.
   int ReadLine(std::string& line, IoCheck check);
@@ -54,10 +67,17 @@ class TextFile {
   std::string name_;
 };
 
+// The report text of an open's failure code ("file not found", ...).
+const char* OpenFailureText(int code);
+
 // Replaces `target` by `source` in one step (both in the same directory).
 int RenameFile(const std::string& source, const std::string& target, IoCheck check);
 // Removes a file; the result is not checked.
 void RemoveFile(const std::string& name);
+// Puts the folder entry of `name` (after a rename) on the disk; the result is not checked.
+void SyncFolderOf(const std::string& name);
+// The folder that holds `name`: "." for a bare file name.
+std::string FolderOf(const std::string& name);
 
 // Test-only fault injection: make the n-th operation of a kind (counted from 1 after the
 // call) fail as a disk error would. Not reachable from the program's input.

@@ -4,8 +4,10 @@
 #include "platform/stroke_font.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -103,6 +105,9 @@ std::optional<StrokeFont> StrokeFont::Parse(std::string_view text) {
 }
 
 std::optional<StrokeFont> StrokeFont::Load(const std::string& fileName) {
+  // Only a regular file: opening a FIFO would wait for a writer for ever.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return std::nullopt;
   std::string text;

@@ -41,6 +41,9 @@ int HintLineCount(std::string_view header) {
 
 namespace {
 
+// A hundred times the game's own hint file.
+constexpr std::uint64_t MaxHintFileBytes = 64 * 1024;
+
 // The saved area of an open popup; given back without drawing when the popup is left
 // by a program stop (the screen is going away then anyway).
 class SavedPopupArea {
@@ -71,9 +74,10 @@ void ShowHintPopup(View& view) {
   platform::SetTextStyle(HintFont, platform::HorizDir, HintCharSize);
   if (HintFileName.empty() || view.HintKey.empty()) return;
 
-  // Read fresh on every popup: nothing is cached.
+  // Read fresh on every popup: nothing is cached. A file far larger than any set of hints
+  // is not scanned at every hover: it shows no hints, as one that cannot be opened.
   platform::TextFile file;
-  if (file.Open(platform::DataFilePath(HintFileName), IoCheck::Off) != 0) return;
+  if (file.Open(platform::DataFilePath(HintFileName), IoCheck::Off, MaxHintFileBytes) != 0) return;
 
   const std::string wanted = "{" + view.HintKey + "}";
   std::string line;

@@ -6,6 +6,20 @@
 #include "platform/graphics.h"
 #include "platform/heap.h"
 
+namespace {
+
+int tolerantScopes = 0;
+
+}  // namespace
+
+TolerantPictureLoads::TolerantPictureLoads() {
+  ++tolerantScopes;
+}
+
+TolerantPictureLoads::~TolerantPictureLoads() {
+  --tolerantScopes;
+}
+
 std::uint32_t PictureBufferSize(std::uint8_t imageW, std::uint8_t imageH) {
   return platform::ImageSize(0, 0, imageW, imageH);
 }
@@ -23,14 +37,15 @@ void LoadPicture(const std::string& fileName, ImageBuffer& image, std::uint8_t& 
   image = nullptr;
   imageW = 0;
   imageH = 0;
+  const IoCheck check = tolerantScopes > 0 ? IoCheck::Off : IoCheck::On;
 
   std::uint8_t word[2][2] = {};
   {
     platform::RecordFile header;
     if (header.Open(path, 2, IoCheck::Off) != 0) return;
-    header.Read(word[0], IoCheck::On);
-    header.Read(word[1], IoCheck::On);
-    header.Close(IoCheck::On);
+    if (header.Read(word[0], check) != 0 || header.Read(word[1], check) != 0 ||
+        header.Close(check) != 0)
+      return;
   }
   // Pictures are at most 256 x 256: only the low bytes count.
   const std::uint8_t w = word[0][0];
@@ -44,8 +59,10 @@ void LoadPicture(const std::string& fileName, ImageBuffer& image, std::uint8_t& 
       platform::HeapFree(buffer, size);
       return;
     }
-    body.Read(buffer, IoCheck::On);
-    body.Close(IoCheck::On);
+    if (body.Read(buffer, check) != 0 || body.Close(check) != 0) {
+      platform::HeapFree(buffer, size);
+      return;
+    }
   } catch (...) {
     platform::HeapFree(buffer, size);
     throw;

@@ -2,7 +2,11 @@
 // its moments, and the run ends at a wait point once the script is over.
 #include "platform/headless/headless_backend.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "platform/clock.h"
@@ -43,14 +47,16 @@ void HeadlessBackend::ApplyDue(std::uint64_t nowUs) {
         break;
       case ScriptAction::Shot: {
         // Runs inside the clock's advance, which drawing calls from destructors too.
+        const std::string file =
+            script_.ShotFolder.empty() ? action.File : script_.ShotFolder + "/" + action.File;
         bool written = false;
-        try {
-          written = WriteScreenshot(action.File, action.A != 0);
-        } catch (...) {
+        if (MayWriteShot(file)) {
+          try {
+            written = WriteScreenshot(file, action.A != 0);
+          } catch (...) {
+          }
         }
-        if (!written) {
-          std::fprintf(stderr, "vortel: screenshot '%s' not written\n", action.File.c_str());
-        }
+        if (!written) std::fprintf(stderr, "vortel: screenshot '%s' not written\n", file.c_str());
         break;
       }
     }
@@ -84,6 +90,19 @@ std::uint32_t HeadlessBackend::ClockSeed() {
 
 void HeadlessBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
   if (speakerListener_) speakerListener_(atUs, hz);
+}
+
+bool MayWriteShot(const std::string& fileName) {
+  struct stat info {};
+  if (::lstat(fileName.c_str(), &info) != 0) return errno == ENOENT;
+  if (!S_ISREG(info.st_mode)) return false;
+  static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
+  char start[8] = {};
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (file == nullptr) return false;
+  const bool png = std::fread(start, 1, 8, file) == 8 && std::memcmp(start, signature, 8) == 0;
+  std::fclose(file);
+  return png;
 }
 
 }  // namespace platform

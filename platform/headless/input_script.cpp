@@ -14,6 +14,13 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t ClickHoldUs = 40'000, ClickGapUs = 400'000, TypeStepUs = 50'000;
+// An hour of program time replays in about a second: a longer wait is a mistake, and a
+// whole script stays within a day.
+constexpr std::uint64_t MaxWaitMs = 3'600'000, MaxScriptUs = 24ull * 3600 * 1'000'000;
+// Mouse positions are the driver's 16-bit numbers; it keeps the pointer on the screen.
+constexpr int MinCoordinate = -32768, MaxCoordinate = 32767;
+// A word quoted in an error message shows at most this many characters.
+constexpr std::size_t MaxQuotedChars = 60;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -44,11 +51,42 @@ std::vector<std::string_view> Words(std::string_view text) {
   }
 }
 
+// A word from the script as an error message shows it: quoted, cut to its first
+// MaxQuotedChars characters, with every byte that is not printable ASCII as \xNN.
+std::string Quoted(std::string_view word) {
+  std::string quoted = "'";
+  for (std::size_t i = 0; i < word.size() && i < MaxQuotedChars; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 32 && c < 127 && c != '\\') {
+      quoted.push_back(static_cast<char>(c));
+    } else {
+      static constexpr char hex[] = "0123456789abcdef";
+      quoted += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+    }
+  }
+  quoted += word.size() > MaxQuotedChars ? "'..." : "'";
+  return quoted;
+}
+
+enum class NumberCheck { Ok, NotANumber, OutOfRange };
+
 template <typename T>
-bool ParseNumber(std::string_view word, T& value) {
+NumberCheck ParseNumber(std::string_view word, T& value) {
   const char* end = word.data() + word.size();
   const auto result = std::from_chars(word.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end;
+  if (result.ptr != end || result.ec == std::errc::invalid_argument) return NumberCheck::NotANumber;
+  return result.ec == std::errc() ? NumberCheck::Ok : NumberCheck::OutOfRange;
+}
+
+// A plain file name in the folder shots go to: no folder part, not "." or "..", nothing
+// that is not printable.
+bool PlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || code < 32 || code == 127) return false;
+  }
+  return true;
 }
 
 struct KeyName {
@@ -103,25 +141,36 @@ class Parser {
   }
 
   void Wait(std::uint64_t us) {
-    if (us > std::numeric_limits<std::uint64_t>::max() - now_) Fail("script runs too long");
+    if (us > MaxScriptUs - now_) Fail("script runs too long (more than 24 hours)");
     now_ += us;
   }
 
+  // A whole number from `min` to `max`; `what` names it in the errors.
+  template <typename T>
+  T Number(std::string_view word, T min, T max, const char* what) const {
+    T value{};
+    const NumberCheck check = ParseNumber(word, value);
+    if (check == NumberCheck::NotANumber) Fail(std::string("not a ") + what + ": " + Quoted(word));
+    if (check == NumberCheck::OutOfRange || value < min || value > max) {
+      Fail(std::string(what) + " out of range: " + Quoted(word) + " (" + std::to_string(min) +
+           " to " + std::to_string(max) + ")");
+    }
+    return value;
+  }
+
   void Arguments(const std::vector<std::string_view>& words, std::size_t count) const {
-    if (words.size() < count + 1) Fail("missing argument to '" + std::string(words[0]) + "'");
-    if (words.size() > count + 1) Fail("extra argument '" + std::string(words[count + 1]) + "'");
+    if (words.size() < count + 1) Fail("missing argument to " + Quoted(words[0]));
+    if (words.size() > count + 1) Fail("extra argument " + Quoted(words[count + 1]));
   }
 
   int Coordinate(std::string_view word) const {
-    int value = 0;
-    if (!ParseNumber(word, value)) Fail("not a number: '" + std::string(word) + "'");
-    return value;
+    return Number(word, MinCoordinate, MaxCoordinate, "number");
   }
 
   int Button(std::string_view word) const {
     if (word == "left") return 1;
     if (word == "right") return 2;
-    Fail("unknown button '" + std::string(word) + "'");
+    Fail("unknown button " + Quoted(word));
   }
 
   void Click(const std::vector<std::string_view>& words, int button) {
@@ -150,7 +199,7 @@ class Parser {
     } else if (codes.Count == 2) {
       Add(ScriptAction::ExtendedKey, codes.Codes[1]);
     } else {
-      Fail("unknown key '" + std::string(name) + "'");
+      Fail("unknown key " + Quoted(name));
     }
   }
 
@@ -172,21 +221,14 @@ class Parser {
   // Milliseconds, or microseconds with the suffix "us" (a recording keeps the program
   // clock's microseconds).
   std::uint64_t WaitUs(std::string_view word) const {
+    if (word.front() == '-') Fail("negative wait");
     const bool micro = word.size() > 2 && word.substr(word.size() - 2) == "us";
-    std::uint64_t value = 0;
-    if (!ParseNumber(micro ? word.substr(0, word.size() - 2) : word, value))
-      Fail("not a number: '" + std::string(word) + "'");
-    if (micro) return value;
-    if (value > std::numeric_limits<std::uint64_t>::max() / 1000) Fail("script runs too long");
-    return value * 1000;
+    if (micro)
+      return Number<std::uint64_t>(word.substr(0, word.size() - 2), 0, MaxWaitMs * 1000, "number");
+    return Number<std::uint64_t>(word, 0, MaxWaitMs, "number") * 1000;
   }
 
-  int CodeNumber(std::string_view word) const {
-    int value = 0;
-    if (!ParseNumber(word, value) || value < 0 || value > 255)
-      Fail("not a key code: '" + std::string(word) + "'");
-    return value;
-  }
+  int CodeNumber(std::string_view word) const { return Number(word, 0, 255, "key code"); }
 
   // "code N" puts one code into the keyboard buffer, "code 0 N" a two-code key.
   void Code(const std::vector<std::string_view>& words) {
@@ -201,6 +243,8 @@ class Parser {
 
   // "shot FILE", or "shot FILE pointer" for the picture with the pointer drawn in.
   void Shot(const std::vector<std::string_view>& words) {
+    if (words.size() >= 2 && !PlainFileName(words[1]))
+      Fail("not a plain file name for a shot: " + Quoted(words[1]));
     if (words.size() == 3 && words[2] == "pointer") {
       Add(ScriptAction::Shot, 1, 0, std::string(words[1]));
       return;
@@ -237,10 +281,9 @@ class Parser {
     const std::string_view command = words[0];
     if (command == "seed") {
       Arguments(words, 1);
-      if (!ParseNumber(words[1], script_.Seed)) Fail("not a seed: '" + std::string(words[1]) + "'");
+      script_.Seed = Number<std::uint32_t>(words[1], 0, UINT32_MAX, "seed");
     } else if (command == "wait") {
       Arguments(words, 1);
-      if (words[1].front() == '-') Fail("negative wait");
       Wait(WaitUs(words[1]));
     } else if (command == "move") {
       Arguments(words, 2);
@@ -264,7 +307,7 @@ class Parser {
       Arguments(words, 1);
       Table(words[1]);
     } else {
-      Fail("unknown command '" + std::string(command) + "'");
+      Fail("unknown command " + Quoted(command));
     }
   }
 

@@ -27,6 +27,8 @@ struct InputScript {
   // score table file.
   bool HasTable = false;
   std::optional<std::string> Table;
+  // Not from the text: the folder shots are written to; empty for the current one.
+  std::string ShotFolder;
 };
 
 // Longest score table a script holds (the game reads only its first 150 bytes).
@@ -39,7 +41,8 @@ class ScriptError : public std::runtime_error {
   int Line;
 };
 
-// Throws ScriptError naming the first malformed line.
+// Throws ScriptError naming the first malformed line. Every number is range-checked, a
+// shot must be a plain file name, and a word quoted in an error is cut and escaped.
 InputScript ParseScript(const std::string& text);
 
 // The line that gives the keyboard buffer this key as a back-end pushed it: "key NAME"

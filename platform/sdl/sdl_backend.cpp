@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -19,8 +18,10 @@
 #include "platform/pointer_tracker.h"
 #include "platform/runtime_error.h"
 #include "platform/screenshot.h"
+#include "platform/sdl/display_guard.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/sdl/window_replay.h"
 #include "platform/speaker.h"
 
@@ -42,12 +43,6 @@ constexpr std::int64_t MaxLagUs = 100000;
 constexpr std::int64_t MaxPointerWaitUs = 50000;
 // The sleep of one wait for a key.
 constexpr std::int64_t InputWaitUs = 2000;
-
-volatile std::sig_atomic_t pendingSignal = 0;
-
-extern "C" void OnStopSignal(int sig) {
-  pendingSignal = sig;
-}
 
 KeyId KeyFor(SDL_Keycode sym, Uint16 mod) {
   switch (sym) {
@@ -145,7 +140,7 @@ struct WindowBackend::Impl {
   explicit Impl(const Options& options);
   ~Impl();
 
-  bool Stopping() const { return closed || pendingSignal != 0; }
+  bool Stopping() const { return closed || PendingStopSignal() != 0 || DisplayLost(); }
   std::int64_t Ahead(std::uint64_t nowUs, std::int64_t wall) const {
     return static_cast<std::int64_t>(nowUs - modelBase) - (wall - wallBase);
   }
@@ -185,35 +180,29 @@ struct WindowBackend::Impl {
   std::int64_t presentEveryUs = 16667;
   std::int64_t pendingSince = -1;  // wall time a due present was first held back
 
-  bool signalsInstalled = false;
-  struct sigaction oldInt {
-  }, oldTerm{};
+  std::unique_ptr<StopSignals> signals;
 };
 
 WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
   // SDL would turn the signals into a quit event; they get their own exit code here.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+  ChooseVideoDriver();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();  // whatever part of SDL did start
+    throw std::runtime_error(WindowStartFailure(why));
+  }
   sdlStarted = true;
+  RequireRealDisplay();
   screen = std::make_unique<SdlScreen>(options.Scale);
+  WatchDisplay(screen->WindowId());
   tracker = std::make_unique<PointerTracker>(screen->Scaler());
   if (options.Sound) speaker = SdlSpeaker::Open();
   if (options.Replay != nullptr) replay = std::make_unique<WindowReplay>(*options.Replay);
   SDL_StartTextInput();
   presentEveryUs = 1000000 / screen->DisplayHz();
 
-  if (options.Signals) {
-    pendingSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    // A second signal is not waited for: it ends the process the usual way.
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &oldInt);
-    sigaction(SIGTERM, &action, &oldTerm);
-    signalsInstalled = true;
-  }
+  if (options.Signals) signals = std::make_unique<StopSignals>();
   const std::int64_t wall = WallUs();
   Rebase(NowUs(), wall);
   lastPump = wall;
@@ -221,11 +210,7 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
 }
 
 WindowBackend::Impl::~Impl() {
-  if (signalsInstalled) {
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
-    pendingSignal = 0;
-  }
+  signals.reset();
   speaker.reset();
   tracker.reset();
   screen.reset();
@@ -439,7 +424,8 @@ void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
 
 void WindowBackend::WaitPoint() {
   if (impl_->replay && impl_->replay->EndsAtWaitPoint()) impl_->HoldLastFrame();
-  if (pendingSignal != 0) throw WindowClosed(128 + pendingSignal);
+  if (PendingStopSignal() != 0) throw WindowClosed(128 + PendingStopSignal());
+  if (DisplayLost()) throw WindowClosed(1);
   if (impl_->closed) throw WindowClosed(0);
 }
 

@@ -1,12 +1,16 @@
 // Disk faults around the score file: whichever open, read, write, close or rename fails,
 // the table on disk is the old one byte for byte or the complete new one, a failure is
-// reported with the file's name, and no temporary file stays in the directory. Faults
-// while the intro reads its stroke file stop it with the report.
+// reported with the file's name, and no temporary file stays in the directory. A table
+// that exists but cannot be opened is kept, and files planted under temporary names are
+// never followed. Faults while the intro reads its stroke file stop it with the report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -89,7 +93,8 @@ TEST_F(FileFaultsTest, InsertScoreKeepsTheOldTableOrWritesTheWholeNewOne) {
     int failures = 0;
     bool succeeded = false;
     for (int nth = 1; nth <= MaxNth; ++nth) {
-      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " +
+                   std::to_string(nth) + " fails");
       WriteBytes("vortel.res", old);
       platform::testing::ClearFaults();
       platform::testing::FailNth(op, nth);
@@ -112,7 +117,8 @@ TEST_F(FileFaultsTest, InsertScoreKeepsTheOldTableOrWritesTheWholeNewOne) {
       EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
     }
     EXPECT_GT(failures, 0) << platform::testing::FileOpName(op) << " is never used by a rewrite";
-    EXPECT_TRUE(succeeded) << platform::testing::FileOpName(op) << " still fails at number " << MaxNth;
+    EXPECT_TRUE(succeeded) << platform::testing::FileOpName(op) << " still fails at number "
+                           << MaxNth;
   }
 }
 
@@ -121,7 +127,8 @@ TEST_F(FileFaultsTest, ReadScoreTableFailureChangesNothing) {
   for (FileOp op : {FileOp::Open, FileOp::Read, FileOp::Close}) {
     for (int nth : {1, 5, 10}) {
       if (op != FileOp::Read && nth > 1) continue;
-      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " +
+                   std::to_string(nth) + " fails");
       WriteBytes("vortel.res", old);
       LeaderName = "before";
       LeaderScore = 1;
@@ -154,7 +161,8 @@ TEST_F(FileFaultsTest, DefaultTableIsWholeOrAbsentAfterAFault) {
   }();
   for (FileOp op : AllOps) {
     for (int nth = 1; nth <= 12; ++nth) {
-      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " +
+                   std::to_string(nth) + " fails");
       std::filesystem::remove("vortel.res");
       platform::testing::FailNth(op, nth);
       CreateScoreFile();
@@ -171,16 +179,111 @@ TEST_F(FileFaultsTest, DefaultTableIsWholeOrAbsentAfterAFault) {
   }
 }
 
-TEST_F(FileFaultsTest, DefaultTableReplacesAFileThatCannotBeOpened) {
-  // A fault on the test open stands for an unreadable file: a fresh table replaces it.
-  WriteBytes("vortel.res", Bytes(150, 0xEE));
-  platform::testing::FailNth(FileOp::Open, 1);
+// Only a table that is not there gets the defaults: one that exists but cannot be opened
+// is the player's, and stays as it is while the start stops with the report naming it.
+TEST_F(FileFaultsTest, TableThatCannotBeOpenedIsKeptAndReported) {
+  namespace fs = std::filesystem;
+  const Bytes table = Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}));
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    int code;
+  };
+  const Case cases[] = {
+      {"a failing open",
+       [&] {
+         WriteBytes("vortel.res", table);
+         platform::testing::FailNth(FileOp::Open, 1);
+       },
+       platform::IoError::AccessDenied},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("vortel.res", 0644), 0); },
+       platform::IoError::AccessDenied},
+      {"a folder", [] { fs::create_directory("vortel.res"); }, platform::IoError::AccessDenied},
+      {"a link to itself", [] { fs::create_symlink("vortel.res", "vortel.res"); },
+       platform::IoError::AccessDenied},
+      {"a link to a device", [] { fs::create_symlink("/dev/zero", "vortel.res"); },
+       platform::IoError::AccessDenied},
+      {"a link to nowhere", [] { fs::create_symlink("gone.res", "vortel.res"); },
+       platform::IoError::FileNotFound},
+      {"a huge file",
+       [&] {
+         Bytes huge = table;
+         huge.resize(platform::MaxReadFileSize + 1, 0);
+         WriteBytes("vortel.res", huge);
+       },
+       platform::IoError::DiskRead},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("vortel.res");
+    c.plant();
+    const auto kind = fs::symlink_status("vortel.res").type();
+    const Bytes before = kind == fs::file_type::regular ? FileBytes("vortel.res") : Bytes{};
+    try {
+      CreateScoreFile();
+      ADD_FAILURE() << "no runtime error";
+    } catch (const platform::RuntimeFailure& failure) {
+      EXPECT_EQ(failure.Code, c.code);
+      EXPECT_NE(std::string(failure.what()).find("in 'vortel.res'"), std::string::npos)
+          << failure.what();
+    }
+    platform::testing::ClearFaults();
+    EXPECT_EQ(fs::symlink_status("vortel.res").type(), kind);
+    if (kind == fs::file_type::regular) {
+      EXPECT_EQ(FileBytes("vortel.res"), before);
+    }
+    EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
+  }
+}
+
+// A missing table that cannot be written says why, not "file not found".
+TEST_F(FileFaultsTest, TableThatCannotBeCreatedIsReportedWithTheReason) {
+  struct Case {
+    const char* name;
+    FileOp op;
+    int nth;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"the folder refuses new files", FileOp::Open, 2,
+       "vortel: runtime error 5: file access denied in 'vortel.res'"},
+      {"the disk is full", FileOp::Write, 3, "vortel: runtime error 101: disk write error in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("vortel.res");
+    platform::testing::FailNth(c.op, c.nth);
+    CreateScoreFile();
+    platform::testing::ClearFaults();
+    try {
+      ReadScoreTable();
+      ADD_FAILURE() << "no runtime error";
+    } catch (const platform::RuntimeFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()).rfind(c.report, 0), 0u) << failure.what();
+    }
+    EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
+  }
+}
+
+// Files planted under the names a rewrite might use are never followed or written.
+TEST_F(FileFaultsTest, PlantedTemporaryFilesAreNeverFollowed) {
+  namespace fs = std::filesystem;
+  const Bytes victim = {'m', 'i', 'n', 'e'};
+  WriteBytes("victim", victim);
+  WriteBytes("vortel.res", Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5})));
+  fs::create_symlink("victim", "vortel.res.tmp");
+  ASSERT_EQ(::mkfifo(("vortel.res.tmp-" + std::to_string(::getpid()) + "-1").c_str(), 0644), 0);
+  for (int i = 0; i < 3; ++i) {
+    Score = static_cast<std::int16_t>(95 + i);
+    PlayerName = "Eve";
+    InsertScore();
+  }
   CreateScoreFile();
-  platform::testing::ClearFaults();
   ReadScoreTable();
-  EXPECT_EQ(LeaderName, DefaultScoreName);
-  EXPECT_EQ(LeaderScore, DefaultScore);
-  EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
+  EXPECT_EQ(LeaderScore, 97);
+  EXPECT_EQ(FileBytes("victim"), victim);
+  EXPECT_TRUE(fs::is_symlink("vortel.res.tmp"));
+  EXPECT_FALSE(fs::is_symlink("vortel.res"));
 }
 
 TEST_F(FileFaultsTest, StrokeFileFaultsStopTheIntroWithTheReport) {
@@ -191,7 +294,8 @@ TEST_F(FileFaultsTest, StrokeFileFaultsStopTheIntroWithTheReport) {
     int failures = 0;
     bool drawn = false;
     for (int nth = 1; nth <= 10 && !drawn; ++nth) {
-      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " +
+                   std::to_string(nth) + " fails");
       platform::testing::FailNth(op, nth);
       try {
         DrawLogoStrokes();
@@ -207,6 +311,35 @@ TEST_F(FileFaultsTest, StrokeFileFaultsStopTheIntroWithTheReport) {
     // One open and one close; a read for each of the six coordinates.
     EXPECT_EQ(failures, op == FileOp::Read ? 6 : 1) << platform::testing::FileOpName(op);
     EXPECT_TRUE(drawn) << platform::testing::FileOpName(op);
+  }
+}
+
+// A stroke file that is a FIFO or a device stops the start at once instead of waiting
+// or drawing without end; so does one far larger than any logo.
+TEST_F(FileFaultsTest, StrokeFileThatIsNoFileOrHugeStopsAtOnce) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+    const char* report;
+  } cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("vortel.dat", 0644), 0); },
+       "vortel: runtime error 5: file access denied in 'vortel.dat'"},
+      {"/dev/zero", [] { fs::create_symlink("/dev/zero", "vortel.dat"); },
+       "vortel: runtime error 5: file access denied in 'vortel.dat'"},
+      {"a huge file", [] { WriteBytes("vortel.dat", Bytes(128 * 1024 + 4, 100)); },
+       "vortel: runtime error 100: file too large in 'vortel.dat'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("vortel.dat");
+    c.plant();
+    try {
+      DrawLogoStrokes();
+      ADD_FAILURE() << "no runtime error";
+    } catch (const platform::RuntimeFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.report);
+    }
   }
 }
 

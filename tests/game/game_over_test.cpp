@@ -132,6 +132,54 @@ TEST_F(GameOverTest, GoodScoreEntersTheTypedName) {
   }
 }
 
+// The window closed, a signal or the display lost while the name entry is open: the name
+// typed so far is stored before the program ends with its code, as Esc would store it.
+TEST_F(GameOverTest, EndingTheProgramDuringTheNameEntryKeepsTheScore) {
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"the window closed", 0}, {"SIGTERM", 128 + 15}, {"SIGHUP", 128 + 1}, {"display lost", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("vortel.res");
+    ArrangeGameOver(50);
+    At("stop", [&] { throw platform::WindowClosed(c.code); });
+    const auto result = Run(Prologue() + ArrangeHere() + ClickNameField() + "type Kim\n" +
+                            "shot @stop\nwait 100\n");
+    EXPECT_EQ(result.How, platform::ScriptedRunResult::Exited);
+    EXPECT_EQ(result.Code, c.code);
+    const ScoreTable table = ReadScoreRecords();
+    EXPECT_EQ(table[0].Name, "Kim");
+    EXPECT_EQ(table[0].Score, 51);
+    EXPECT_EQ(table[1].Score, 10);
+  }
+}
+
+// The name entry's pictures damaged: the dialog shows without them and the score is kept;
+// the same picture on the main screen still stops the start, as a broken installation.
+TEST_F(GameOverTest, DamagedDialogPicturesNeverCostTheScore) {
+  for (const char* picture : {"ok_1.put", "voskl_1.put"}) {
+    SCOPED_TRACE(picture);
+    std::filesystem::remove("vortel.res");
+    const auto bytes = testsupport::ReadFileBytes(picture);
+    testsupport::WriteFileBytes(picture, {bytes.begin(), bytes.begin() + 10});
+    ArrangeGameOver(50);
+    const auto result = Run(Prologue() + ArrangeHere() + ClickNameField() +
+                            "type Pat\nkey enter\nmove 600 300\nwait 1000\nkey esc\nwait 600\n");
+    testsupport::WriteFileBytes(picture, bytes);
+    EXPECT_EQ(result.How, platform::ScriptedRunResult::ScriptEnd);
+    const ScoreTable table = ReadScoreRecords();
+    EXPECT_EQ(table[0].Name, "Pat");
+    EXPECT_EQ(table[0].Score, 51);
+  }
+  const auto bytes = testsupport::ReadFileBytes("vortel_e.put");
+  testsupport::WriteFileBytes("vortel_e.put", {bytes.begin(), bytes.begin() + 10});
+  const auto result = Run(Prologue());
+  EXPECT_EQ(result.How, platform::ScriptedRunResult::RuntimeError);
+  EXPECT_EQ(result.Code, platform::IoError::DiskRead);
+}
+
 // A score not above the table's lowest ends the game without a dialog; the full board
 // waits until a new game is asked for, whose drop brings only the balls the last drop
 // still owed.

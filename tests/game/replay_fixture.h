@@ -22,14 +22,14 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/input_script.h"
+#include "platform/headless/scripted_run.h"
 #include "platform/heap.h"
 #include "platform/input.h"
-#include "platform/headless/input_script.h"
 #include "platform/runtime_error.h"
-#include "platform/headless/scripted_run.h"
 #include "platform/speaker.h"
-#include "support/work_dir.h"
 #include "support/platform_reset.h"
+#include "support/work_dir.h"
 
 namespace replaytest {
 
@@ -143,6 +143,8 @@ class ReplayTest : public ::testing::Test {
       result = {platform::ScriptedRunResult::RuntimeError, failure.Code};
     } catch (const platform::ScriptEnded&) {
       result = {platform::ScriptedRunResult::ScriptEnd, 0};
+    } catch (const platform::ProgramStop& stop) {  // a hook that ends the program
+      result = {platform::ScriptedRunResult::Exited, stop.Code};
     }
     platform::NoSound();
     if (platform::GraphicsOpen()) platform::CloseGraph();

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -153,6 +154,72 @@ TEST_F(FilesTest, OpenFailuresGiveTheirCodes) {
       EXPECT_EQ(text.Open(c.Name, IoCheck::Off), c.Code);
     }
   }
+}
+
+// Only regular files open: a FIFO, a device or a folder is refused at once (the open
+// never waits for a writer), and a file to read has a bounded size.
+TEST_F(FilesTest, OnlyRegularFilesOfABoundedSizeOpen) {
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  fs::create_symlink("/dev/zero", "zero");
+  fs::create_symlink("/dev/null", "null");
+  WriteBytes("huge", std::string(platform::MaxReadFileSize + 1, 'x'));
+  WriteBytes("largest", std::string(platform::MaxReadFileSize, 'x'));
+  struct Case {
+    const char* Name;
+    int Read, Create;
+  };
+  const Case cases[] = {
+      {"fifo", 5, 5}, {"zero", 5, 5}, {"null", 5, 5}, {"huge", 100, 0}, {"largest", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RecordFile file;
+    EXPECT_EQ(file.Open(c.Name, 2, IoCheck::Off), c.Read);
+    EXPECT_EQ(file.IsOpen(), c.Read == 0);
+    TextFile text;
+    EXPECT_EQ(text.Open(c.Name, IoCheck::Off), c.Read);
+    if (c.Read == 100) {
+      EXPECT_EQ(ReportOf([&] { file.Open(c.Name, 2, IoCheck::On); }, 100),
+                std::string("vortel: runtime error 100: file too large in '") + c.Name + "'");
+    }
+    if (std::string(c.Name) != "huge" && std::string(c.Name) != "largest") {
+      EXPECT_EQ(file.Create(c.Name, 2, IoCheck::Off), c.Create);
+    }
+  }
+  // A reader may set a smaller bound.
+  WriteBytes("small", "0123");
+  RecordFile file;
+  EXPECT_EQ(file.Open("small", 2, IoCheck::Off, 3), 100);
+  EXPECT_EQ(file.Open("small", 2, IoCheck::Off, 4), 0);
+  EXPECT_EQ(fs::status("fifo").type(), fs::file_type::fifo);
+}
+
+// A new file beside another gets a name of its own in the same folder and never opens
+// a name that is already taken, least of all through a link.
+TEST_F(FilesTest, FileCreatedBesideAnotherHasANameOfItsOwn) {
+  fs::create_directory("sub");
+  WriteBytes("victim", "mine");
+  RecordFile first, second;
+  ASSERT_EQ(first.CreateBeside("sub/vortel.res", 2, IoCheck::On), 0);
+  const std::string name = first.Name();
+  ASSERT_EQ(name.rfind("sub/vortel.res.tmp-", 0), 0u) << name;
+  // The next name this process would pick is taken by a link: it is passed over.
+  const std::size_t dash = name.rfind('-');
+  const std::string next =
+      name.substr(0, dash + 1) + std::to_string(std::stoi(name.substr(dash + 1)) + 1);
+  fs::create_symlink("../victim", next);
+  ASSERT_EQ(second.CreateBeside("sub/vortel.res", 2, IoCheck::On), 0);
+  EXPECT_NE(second.Name(), name);
+  EXPECT_NE(second.Name(), next);
+  EXPECT_EQ(second.Write("ab", IoCheck::On), 0);
+  EXPECT_EQ(second.Sync(IoCheck::On), 0);
+  EXPECT_EQ(second.Close(IoCheck::On), 0);
+  EXPECT_EQ(first.Close(IoCheck::On), 0);
+  EXPECT_EQ(ReadBytes(second.Name()), "ab");
+  EXPECT_EQ(ReadBytes("victim"), "mine");
+
+  platform::testing::FailNth(FileOp::Open, 1);
+  EXPECT_EQ(ReportOf([&] { first.CreateBeside("sub/vortel.res", 2, IoCheck::On); }, 5),
+            "vortel: runtime error 5: file access denied in 'sub/vortel.res'");
 }
 
 TEST_F(FilesTest, ReadOnlyPlacesDenyAccessOrFailTheWrite) {

@@ -1,20 +1,23 @@
 // Disk faults under the hint popup: a hint file that cannot be opened gives no popup and
 // no message; a failing read or close of the open file stops with the runtime error
 // report naming it. Either way the screen and the tracked heap are as before and nothing
-// is left in the directory.
+// is left in the directory. A hint file that is no regular file, or a huge one, gives no
+// popup either.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "support/work_dir.h"
 #include "toolkit/hint.h"
 #include "toolkit/view.h"
-#include "support/work_dir.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -116,8 +119,8 @@ TEST_F(HintFaultsTest, EachFailingOperationHasItsOutcome) {
     int hits = 0;
     bool passed = false;  // a count beyond the popup's operations was seen
     for (int nth = 1; nth <= MaxNth; ++nth) {
-      SCOPED_TRACE(std::string("key ") + c.key + ", " + platform::testing::FileOpName(c.op) + " number " +
-                   std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string("key ") + c.key + ", " + platform::testing::FileOpName(c.op) +
+                   " number " + std::to_string(nth) + " fails");
       std::string report;
       const Outcome outcome = Show(c.key, c.op, nth, report);
       if (outcome == c.whenHit && !passed && c.whenHit != c.otherwise) {
@@ -134,7 +137,8 @@ TEST_F(HintFaultsTest, EachFailingOperationHasItsOutcome) {
     if (c.whenHit != c.otherwise) {
       EXPECT_GT(hits, 0) << c.key << ": " << platform::testing::FileOpName(c.op) << " never hit";
     }
-    EXPECT_TRUE(passed) << c.key << ": " << platform::testing::FileOpName(c.op) << " still hit at " << MaxNth;
+    EXPECT_TRUE(passed) << c.key << ": " << platform::testing::FileOpName(c.op) << " still hit at "
+                        << MaxNth;
   }
 }
 
@@ -145,6 +149,29 @@ TEST_F(HintFaultsTest, NothingIsReadPastTheBlock) {
   std::string report;
   EXPECT_EQ(OutcomeName(Show("k", FileOp::Read, 2, report)), OutcomeName(Outcome::RuntimeError));
   EXPECT_EQ(OutcomeName(Show("k", FileOp::Read, 3, report)), OutcomeName(Outcome::Popup));
+}
+
+// A hint file that is a FIFO or a device is never waited on or read without end, and
+// one far larger than any set of hints is not scanned at every hover: no popup, at once.
+TEST_F(HintFaultsTest, HintFileThatIsNoFileOrHugeShowsNothing) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo(HintFile, 0644), 0); }},
+      {"/dev/zero", [] { fs::create_symlink("/dev/zero", HintFile); }},
+      {"/dev/urandom", [] { fs::create_symlink("/dev/urandom", HintFile); }},
+      {"a huge file",
+       [this] { WriteFile(HintFile, "{k}1\nfound\n" + std::string(1 << 17, '\n')); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(HintFile);
+    c.plant();
+    std::string report;
+    EXPECT_EQ(OutcomeName(Show("k", FileOp::Write, 1, report)), OutcomeName(Outcome::NoPopup));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -15,11 +16,12 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/headless/scripted_run.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/runtime_error.h"
-#include "platform/headless/scripted_run.h"
 #include "support/platform_reset.h"
+#include "support/work_dir.h"
 
 namespace {
 
@@ -33,8 +35,10 @@ class HeadlessBackendTest : public ::testing::Test {
   void TearDown() override { testsupport::ResetPlatform(); }
 
   // Installs a back-end running `text` for the rest of the test.
-  HeadlessBackend& Run(const std::string& text) {
-    backend_ = std::make_unique<HeadlessBackend>(ParseScript(text));
+  HeadlessBackend& Run(const std::string& text, const std::string& shotFolder = "") {
+    platform::InputScript script = ParseScript(text);
+    script.ShotFolder = shotFolder;
+    backend_ = std::make_unique<HeadlessBackend>(std::move(script));
     platform::InstallBackend(backend_.get());
     return *backend_;
   }
@@ -118,9 +122,9 @@ TEST_F(HeadlessBackendTest, ScreenshotIsAPalettePngOfTheFrame) {
   platform::SetFillStyle(platform::SolidFill, 4);
   platform::Bar(10, 20, 30, 40);
   platform::PutPixel(639, 479, 15);
-  const fs::path file =
-      fs::temp_directory_path() / ("vortel_shot_" + std::to_string(::getpid()) + ".png");
-  Run("wait 1\nshot " + file.string() + "\nwait 100\n");
+  const std::string name = "vortel_shot_" + std::to_string(::getpid()) + ".png";
+  const fs::path file = fs::temp_directory_path() / name;
+  Run("wait 1\nshot " + name + "\nwait 100\n", fs::temp_directory_path().string());
   platform::Delay(1);
   platform::Bar(0, 0, 5, 5);  // after the shot: not in it
 
@@ -241,6 +245,40 @@ TEST_F(HeadlessBackendTest, ScriptedRunSeedsAndTimesFromItsScript) {
   EXPECT_EQ(startUs, 0u);
   EXPECT_EQ(seed, 99u);
   EXPECT_EQ(keys, std::vector<int>{'k'});
+}
+
+// A shot replaces nothing but an earlier shot: never one of the game's files, a folder,
+// a link or a FIFO (which would hang the write).
+TEST_F(HeadlessBackendTest, ShotsNeverReplaceAFileThatIsNotAShot) {
+  testsupport::ScopedWorkDir dir;
+  int driver = 0, mode = 0;
+  platform::InitGraph(driver, mode, "");
+  testsupport::WriteFileBytes("vortel.res", testsupport::Bytes(150, 7));
+  ASSERT_EQ(::mkfifo("fifo.png", 0644), 0);
+  fs::create_directory("folder.png");
+  Run("wait 1\nshot earlier.png\nwait 100\n");
+  platform::Delay(2);
+  ASSERT_TRUE(fs::exists("earlier.png"));
+  fs::create_symlink("earlier.png", "link.png");
+  const struct {
+    const char* name;
+    bool allowed;
+  } cases[] = {{"new.png", true},   {"earlier.png", true}, {"vortel.res", false},
+               {"fifo.png", false}, {"folder.png", false}, {"link.png", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::MayWriteShot(c.name), c.allowed);
+  }
+  Run("wait 1\nshot vortel.res\nwait 100\n");
+  platform::Delay(2);
+  EXPECT_EQ(testsupport::ReadFileBytes("vortel.res"), testsupport::Bytes(150, 7));
+
+  // With a shot folder, a plain name lands there.
+  fs::create_directory("shots");
+  Run("wait 1\nshot in.png\nwait 100\n", "shots");
+  platform::Delay(2);
+  EXPECT_TRUE(fs::exists("shots/in.png"));
+  EXPECT_FALSE(fs::exists("in.png"));
 }
 
 }  // namespace

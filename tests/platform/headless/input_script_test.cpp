@@ -225,4 +225,50 @@ TEST(InputScriptTest, KeyLinesGiveTheirKeysBack) {
   EXPECT_EQ(platform::KeyLine(130, false), "code 130");
 }
 
+// Scripts travel as bug reports: every number is range-checked, a shot is a plain file
+// name, and a word in an error message is cut and escaped, never echoed raw.
+TEST(InputScriptTest, UntrustedScriptsGetClearErrors) {
+  struct Case {
+    std::string Text;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {"wait 18446744073709551\n",
+       "script line 1: number out of range: '18446744073709551' (0 to 3600000)"},
+      {"wait 99999999999999999999999\n",
+       "script line 1: number out of range: '99999999999999999999999' (0 to 3600000)"},
+      {"wait 3600001\n", "script line 1: number out of range: '3600001' (0 to 3600000)"},
+      {"move 40000 1\n", "script line 1: number out of range: '40000' (-32768 to 32767)"},
+      {"seed 4294967296\n", "script line 1: seed out of range: '4294967296' (0 to 4294967295)"},
+      {std::string("key enter\0\n", 11), "script line 1: unknown key 'enter\\x00'"},
+      {"key " + std::string(100, 'x') + "\n",
+       "script line 1: unknown key '" + std::string(60, 'x') + "'..."},
+      {"jump\x1b[2J\n", "script line 1: unknown command 'jump\\x1b[2J'"},
+      {"shot ../x.png\n", "script line 1: not a plain file name for a shot: '../x.png'"},
+      {"shot /tmp/x.png\n", "script line 1: not a plain file name for a shot: '/tmp/x.png'"},
+      {"shot ..\n", "script line 1: not a plain file name for a shot: '..'"},
+      {"shot a\\b.png\n", "script line 1: not a plain file name for a shot: 'a\\x5cb.png'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    try {
+      ParseScript(c.Text);
+      ADD_FAILURE() << "accepted";
+    } catch (const platform::ScriptError& error) {
+      EXPECT_EQ(std::string(error.what()), c.Message);
+    }
+  }
+  // A day of waits at the most.
+  std::string day;
+  for (int i = 0; i < 24; ++i) day += "wait 3600000\n";
+  EXPECT_EQ(ParseScript(day).EndUs, 24ull * 3600 * 1000000);
+  try {
+    ParseScript(day + "wait 1\n");
+    ADD_FAILURE() << "accepted";
+  } catch (const platform::ScriptError& error) {
+    EXPECT_EQ(error.Line, 25);
+  }
+  EXPECT_NO_THROW(ParseScript("shot a..b.png\nshot @moment\nmove -32768 32767\n"));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -425,6 +426,31 @@ TEST_F(WindowBackendTest, SignalStopsWithItsExitCode) {
   }
 }
 
+// The terminal going away ends the program in order as well, and the handlers are put
+// back when the window goes.
+TEST_F(WindowBackendTest, HangUpStopsLikeTheOtherSignals) {
+  for (int sig : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    WindowBackend::Options options;
+    options.Sound = false;
+    options.Signals = true;
+    Open(options);
+    std::raise(sig);
+    EXPECT_TRUE(backend_->Closing());
+    try {
+      platform::Delay(1);
+      ADD_FAILURE() << "no stop at the delay";
+    } catch (const platform::WindowClosed& closed) {
+      EXPECT_EQ(closed.Code, 128 + sig);
+    }
+  }
+  platform::InstallBackend(nullptr);
+  backend_.reset();
+  struct sigaction now {};
+  sigaction(SIGHUP, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
 TEST_F(WindowBackendTest, SpeakerPlaysThroughTheSoundDevice) {
   WindowBackend::Options options;
   options.Sound = true;
@@ -539,6 +565,18 @@ TEST_F(RecordedWindowTest, ScreenshotKeySavesThePictureAsSeenAndMarksTheRecordin
 class RunInWindowTest : public WindowBackendTest {
  protected:
   void SetUp() override { testsupport::ResetPlatform(); }
+
+  // Runs a program that only notes that it ran; what was said on stderr goes to `said`.
+  static int RunNoting(bool& ran, std::string& said) {
+    ran = false;
+    ::testing::internal::CaptureStderr();
+    const int code = platform::RunInWindow([&] {
+      ran = true;
+      return 0;
+    });
+    said = ::testing::internal::GetCapturedStderr();
+    return code;
+  }
 };
 
 TEST_F(RunInWindowTest, ReturnsTheProgramsResultOrItsStopsCode) {
@@ -574,17 +612,54 @@ TEST_F(RunInWindowTest, WithoutADisplaySaysSoAndReturnsOne) {
   const std::string saved = was ? was : "";
   setenv("SDL_VIDEODRIVER", "no-such-display", 1);
   bool ran = false;
-  ::testing::internal::CaptureStderr();
-  const int code = platform::RunInWindow([&] {
-    ran = true;
-    return 0;
-  });
-  const std::string said = ::testing::internal::GetCapturedStderr();
+  std::string said;
+  const int code = RunNoting(ran, said);
   setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   EXPECT_EQ(code, 1);
   EXPECT_FALSE(ran);
   EXPECT_NE(said.find("vortel: "), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// With no display named, or one that is not there, the window program never runs on an
+// invisible offscreen window: one line, and 1. Only an explicit SDL_VIDEODRIVER picks an
+// invisible driver (as these tests do).
+TEST_F(RunInWindowTest, NoDisplayIsOneLineAndOne) {
+  const struct {
+    const char* name;
+    const char* display;  // nullptr: not set
+    const char* said;
+  } cases[] = {
+      {"DISPLAY not set", nullptr,
+       "vortel: cannot open a window: no display (DISPLAY is not set)\n"},
+      {"no server", ":97", "vortel: cannot open a window: "},
+  };
+  std::map<std::string, std::string> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name)) saved[name] = value;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    if (c.display != nullptr) {
+      setenv("DISPLAY", c.display, 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+    bool ran = false;
+    std::string said;
+    EXPECT_EQ(RunNoting(ran, said), 1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (saved.count(name) != 0) {
+      setenv(name, saved[name].c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// An exclusive lock on the folder that holds a file, so that instances of the program
+// sharing that folder take turns at reading, changing and rewriting a file in it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class FolderLock {
+ public:
+  // Waits for the lock on the folder of `fileName`. Held by another instance for longer
+  // than any rewrite takes, it stops the program with the runtime error report naming
+  // `fileName`. A folder that cannot be opened is used without a lock.
+  explicit FolderLock(const std::string& fileName);
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform
