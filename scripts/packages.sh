@@ -19,3 +19,6 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-gfx-dev hershey-fonts-data zlib1g-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
+# The browser build (web.sh) and its tests in a headless browser (test.sh).
+WEB_PACKAGES=(emscripten python3)
+BROWSER_TEST_PACKAGES=(chromium)

@@ -9,35 +9,11 @@
 
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/pointer_arrow.h"
 
 namespace platform {
 
 namespace {
-
-// The arrow, tip at the top left: '#' outline (black), 'o' fill (white), '.' clear.
-constexpr int ArrowW = 11, ArrowH = 18;
-// clang-format off
-constexpr const char* Arrow[ArrowH] = {
-    "#..........",
-    "##.........",
-    "#o#........",
-    "#oo#.......",
-    "#ooo#......",
-    "#oooo#.....",
-    "#ooooo#....",
-    "#oooooo#...",
-    "#ooooooo#..",
-    "#oooooooo#.",
-    "#ooooo#####",
-    "#oo#oo#....",
-    "#o#.#oo#...",
-    "##..#oo#...",
-    "#....#oo#..",
-    ".....#oo#..",
-    "......#o#..",
-    ".......#...",
-};
-// clang-format on
 
 [[noreturn]] void Fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());

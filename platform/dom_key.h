@@ -1,0 +1,19 @@
+// The browser's key names (KeyboardEvent.key) of the keys without a character, as the keys
+// of the key map; the page back-end turns everything else it is given into typed text.
+#pragma once
+
+#include <string_view>
+
+#include "platform/key_map.h"
+
+namespace platform {
+
+// KeyId::None for a name that is not one of these keys (a character, a modifier, ...).
+KeyId DomKeyId(std::string_view key);
+
+// True for the keys the page keeps from the browser while the game has the keyboard:
+// Tab, Enter, Esc, Backspace, the cursor block and space (they would move the focus,
+// scroll or leave the page).
+bool DomKeyKeptFromBrowser(std::string_view key);
+
+}  // namespace platform
