@@ -2,7 +2,11 @@
 #include "platform/dom_key.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <utility>
+
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -42,6 +46,15 @@ KeyId DomKeyId(std::string_view key) {
     if (name == key) return id;
   }
   return KeyId::None;
+}
+
+int DomKeyCharacter(std::string_view key) {
+  // One code point is one to four bytes of UTF-8; longer names are never characters.
+  if (key.empty() || key.size() > 4) return -1;
+  const std::string text = Utf8ToCp437(key);
+  // A name of several characters ("Tab") comes out longer than one.
+  if (text.size() != 1) return -1;
+  return static_cast<std::uint8_t>(text[0]);
 }
 
 bool DomKeyKeptFromBrowser(std::string_view key) {

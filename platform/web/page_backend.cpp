@@ -16,7 +16,6 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/cp437.h"
 #include "platform/dom_key.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -342,10 +341,8 @@ EM_BOOL PageBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self
   const KeyId id = DomKeyId(key);
   if (id != KeyId::None) {
     PushKey(id);
-  } else {
-    // A key with a character has a name of one character; the others (Shift, ...) do not.
-    const std::string text = Utf8ToCp437(key);
-    if (text.size() == 1 && key.size() <= 4) PushKeyCode(static_cast<std::uint8_t>(text[0]));
+  } else if (const int character = DomKeyCharacter(key); character >= 0) {
+    PushKeyCode(static_cast<std::uint8_t>(character));
   }
   (void)self;
   return DomKeyKeptFromBrowser(key);

@@ -26,10 +26,11 @@ const cellX = (c) => 150 + (CellSize + 3) * (c - 1) + 1 + (CellSize >> 1);
 const cellY = (r) => 80 + (CellSize + 3) * (r - 1) + 1 + (CellSize >> 1);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let failures = 0;
+let failures = 0, passes = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
-  if (!ok) failures++;
+  if (ok) passes++;
+  else failures++;
 }
 
 // --- The headless replay ------------------------------------------------------------------
@@ -369,7 +370,7 @@ const base = `http://127.0.0.1:${port}`;
 const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
-  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  args: ['--no-sandbox'],
 });
 try {
   const only = process.env.VORTEL_PAGE_TEST;
@@ -391,5 +392,5 @@ try {
   await browser.close();
   server.kill();
 }
-console.log(failures === 0 ? 'page tests: all passed' : `page tests: ${failures} failed`);
+console.log(`page checks: ${passes} passed, ${failures} failed`);
 process.exit(failures === 0 ? 0 : 1);
