@@ -35,8 +35,11 @@ EM_JS(void, vortel_screen_stage_size, (int* width, int* height), {
   HEAP32[height >> 2] = stage.clientHeight;
 });
 
-EM_JS(void, vortel_screen_place, (int x, int y, int width, int height), {
+// Whole factors keep every pixel square and sharp; a page too small even for 1:1 gets a
+// smoothed picture instead, which keeps the one-pixel lines that dropping rows would lose.
+EM_JS(void, vortel_screen_place, (int x, int y, int width, int height, int smooth), {
   const style = Module.vortelPage.canvas.style;
+  style.imageRendering = smooth ? "auto" : "";
   style.left = x + 'px';
   style.top = y + 'px';
   style.width = width + 'px';
@@ -103,7 +106,7 @@ void PageScreen::Layout() {
   vortel_screen_stage_size(&width, &height);
   scaler_.Resize(width, height);
   const FrameRect& r = scaler_.Rect();
-  vortel_screen_place(r.X, r.Y, r.W, r.H);
+  vortel_screen_place(r.X, r.Y, r.W, r.H, scaler_.Factor() == 0);
   invalid_ = true;
 }
 
