@@ -67,6 +67,12 @@ EM_JS(double, vortel_page_date_us, (), {
   return Date.now() * 1000 + (performance.now() % 1) * 1000;
 });
 
+// For measurements: how long the program has run between its sleeps, and how far its clock
+// has gone, both in milliseconds.
+EM_JS(void, vortel_page_stats_at, (const double* runMs, const double* programMs), {
+  Module.vortelPage.stats = () => ({runMs: HEAPF64[runMs >> 3], programMs: HEAPF64[programMs >> 3]});
+});
+
 EM_JS(void, vortel_page_toggle_fullscreen, (), {
   Module.vortelPage.toggleFullscreen();
 });
@@ -82,11 +88,6 @@ EM_JS(void, vortel_page_end, (), {
 
 std::int64_t WallUs() {
   return static_cast<std::int64_t>(emscripten_get_now() * 1000.0);
-}
-
-// Yields to the browser (its events and the canvas) for about `us`.
-void SleepUs(std::int64_t us) {
-  emscripten_sleep(static_cast<unsigned>(std::max<std::int64_t>(0, (us + 999) / 1000)));
 }
 
 // "?seed=N" fixes the random seed: a whole number from 0 to 4294967295.
@@ -132,6 +133,7 @@ class PageBackend : public Backend {
   void Rebase(std::uint64_t nowUs, std::int64_t wall);
   void Service(std::int64_t wall);
   void Present(std::int64_t wall);
+  // Yields to the browser (its events and the canvas) for about `us`.
   void Sleep(std::int64_t us);
   void ProgramRan();
   void SetButtons(int buttons);
@@ -172,6 +174,7 @@ class PageBackend : public Backend {
   std::int64_t lastService_ = 0;
   std::int64_t pendingSince_ = -1;  // wall time a due paint was first held back
   int frameDue_ = 0;                // set by the browser's animation frame
+  double wokeAt_ = 0, runMs_ = 0, programMs_ = 0;
 };
 
 PageBackend::PageBackend() {
@@ -190,6 +193,8 @@ PageBackend::PageBackend() {
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false,
                                            OnFullscreen);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnBlur);
+  vortel_page_stats_at(&runMs_, &programMs_);
+  wokeAt_ = emscripten_get_now();
   const std::int64_t wall = WallUs();
   Rebase(NowUs(), wall);
   lastService_ = wall;
@@ -233,7 +238,11 @@ void PageBackend::Present(std::int64_t wall) {
 }
 
 void PageBackend::Sleep(std::int64_t us) {
-  SleepUs(us);
+  const double now = emscripten_get_now();
+  runMs_ += now - wokeAt_;
+  programMs_ = static_cast<double>(NowUs()) / 1000.0;
+  emscripten_sleep(static_cast<unsigned>(std::max<std::int64_t>(0, (us + 999) / 1000)));
+  wokeAt_ = emscripten_get_now();
 }
 
 // The program has run since the browser's last events: releases it has not yet seen

@@ -81,11 +81,16 @@ try {
   await page.mouse.move(r.x + 300, r.y + 300);
   await sleep(1000);
 
+  const statsBefore = await page.evaluate(() => Module.vortelPage.stats());
   const idle = await cpuOver(MeasureMs);
+  const stats = await page.evaluate(() => Module.vortelPage.stats());
   console.log(`idle on the main screen, ${MeasureMs / 1000} s: ${percent(idle)} of one core`);
-  const perTurnUs = (idle.renderer / 100 / TurnsPerSecond) * 1e6;
-  console.log(`one event-loop turn in the page, yield to the browser included: ` +
-              `${perTurnUs.toFixed(1)} us of renderer CPU (${TurnsPerSecond.toFixed(0)} turns/s)`);
+  const turns = ((stats.programMs - statsBefore.programMs) / 1000) * TurnsPerSecond;
+  const runUs = ((stats.runMs - statsBefore.runMs) * 1000) / turns;
+  const perTurnUs = ((idle.renderer / 100) * (MeasureMs / 1000) * 1e6) / turns;
+  console.log(`one event-loop turn in the page: ${runUs.toFixed(2)} us of program run ` +
+              `(Asyncify build), ${perTurnUs.toFixed(1)} us of renderer CPU with the yields to ` +
+              `the browser (${turns.toFixed(0)} turns)`);
 
   const presentsBefore = await page.evaluate(() => Module.vortelPage.presents);
   const moving = await cpuOver(MeasureMs, async () => {
