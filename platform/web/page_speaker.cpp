@@ -35,9 +35,19 @@ EM_JS(void, vortel_audio_change, (double dueMs, int hz, double latencyMs), {
   if (!audio || audio.ctx.state !== 'running') return;
   try {
     const ctx = audio.ctx;
-    // A late change starts at once; changes never go back in time.
-    const at = Math.max(ctx.currentTime + (dueMs + latencyMs - performance.now()) / 1000,
-                        ctx.currentTime, audio.last);
+    // The audio clock against the page's clock, kept while it holds within 20 ms, so that
+    // the tones keep their lengths and distances exactly.
+    const stamp = ctx.getOutputTimestamp ? ctx.getOutputTimestamp() : {};
+    const offset = stamp.performanceTime ? stamp.contextTime - stamp.performanceTime / 1000
+                                         : ctx.currentTime - performance.now() / 1000;
+    if (audio.offset === undefined || Math.abs(offset - audio.offset) > 0.02) audio.offset = offset;
+    let at = (dueMs + latencyMs) / 1000 + audio.offset;
+    // A late change starts at once and the later ones keep their distance to it.
+    if (at < ctx.currentTime) {
+      audio.offset += ctx.currentTime - at;
+      at = ctx.currentTime;
+    }
+    at = Math.max(at, audio.last);
     if (audio.tone) {
       audio.tone.stop(at);
       audio.tone = null;
@@ -65,6 +75,7 @@ EM_JS(void, vortel_audio_clear, (), {
   }
   audio.tone = null;
   audio.last = 0;
+  audio.offset = undefined;
 });
 // clang-format on
 

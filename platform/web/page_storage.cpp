@@ -28,9 +28,12 @@ EM_ASYNC_JS(int, vortel_storage_open, (const char* dirText, int waitMs), {
     FS.mount(IDBFS, {}, '/store');
     await page.withTimeout(new Promise((resolve, reject) =>
         FS.syncfs(true, (error) => error ? reject(error) : resolve())), waitMs);
+    // Kept files come back beside the data files, never over one of them.
     for (const name of FS.readdir('/store')) {
-      if (name === '.' || name === '..' || name.endsWith('.tmp')) continue;
-      FS.writeFile(dir + '/' + name, FS.readFile('/store/' + name));
+      const kept = '/store/' + name;
+      if (name.endsWith('.tmp') || !FS.isFile(FS.stat(kept).mode)) continue;
+      if (FS.analyzePath(dir + '/' + name).exists) continue;
+      FS.writeFile(dir + '/' + name, FS.readFile(kept));
     }
     return 1;
   } catch (error) {

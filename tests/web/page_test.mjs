@@ -149,12 +149,29 @@ async function canvasOrigin(page) {
   });
 }
 
-async function open(context, query = `?seed=${Seed}`, viewport = {width: 800, height: 640}) {
+// A page of the game at 1:1; `prepare` runs in it before any of the page's own scripts.
+async function open(context, {query = `?seed=${Seed}`, prepare = null} = {}) {
   const page = await context.newPage();
-  await page.setViewport({...viewport, hasTouch: true});
+  await page.setViewport({width: 800, height: 640, hasTouch: true});
   page.on('pageerror', (e) => console.log('page error:', e.message));
+  if (prepare) await page.evaluateOnNewDocument(prepare);
   await page.goto(`${base}/${query}`);
   return page;
+}
+
+// Every oscillator the page starts: its frequency, type, start and stop on the audio clock.
+function recordTones() {
+  window.vortelTones = [];
+  const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
+  OscillatorNode.prototype.start = function (when) {
+    this.tone = {hz: this.frequency.value, type: this.type, start: when};
+    window.vortelTones.push(this.tone);
+    return start.call(this, when);
+  };
+  OscillatorNode.prototype.stop = function (when) {
+    if (this.tone) this.tone.stop = when;
+    return stop.call(this, when);
+  };
 }
 
 async function startGame(page) {
@@ -234,14 +251,23 @@ async function introAndMainScreen(context) {
 }
 
 async function mouseAndTouchDrags(context) {
-  const page = await open(context);
+  const page = await open(context, {prepare: recordTones});
   await startGame(page);
   const first = neighbourMove(await board(page), 0);
+  const tonesBefore = await page.evaluate(() => window.vortelTones.length);
   await drag(page, ...first, 'mouse');
   const lines = ['key enter', `wait ${IntroMs}`, ...dragLines(...first), 'shot'];
   let [png] = replayShots(lines);
   let result = await matches(page, png, 5000);
   check(result.ok, `a mouse drag moved the ball and three followed, as headless${detail(result)}`);
+  // Each dropped ball clicks: a 1 ms square wave of 100 Hz, the clicks 50 ms apart or more.
+  const tones = (await page.evaluate(() => window.vortelTones)).slice(tonesBefore);
+  const clicks = tones.filter((t) => t.hz === 100 && t.type === 'square' &&
+                                     Math.abs(t.stop - t.start - 0.001) < 0.0001);
+  const apart = clicks.every((t, i) => i === 0 || t.start - clicks[i - 1].start >= 0.045);
+  const sounded = tones.length === 3 && clicks.length === 3 && apart;
+  check(sounded, 'the three drops sounded as three clicks through Web Audio' +
+                     (sounded ? '' : `: ${JSON.stringify(tones)}`));
 
   const second = neighbourMove(await board(page), 1);
   await drag(page, ...second, 'touch');
@@ -252,7 +278,7 @@ async function mouseAndTouchDrags(context) {
 }
 
 async function nameKeptAcrossReload(context) {
-  const page = await open(context, `?seed=${Seed + 1}`);
+  const page = await open(context, {query: `?seed=${Seed + 1}`});
   await startGame(page);
   let moves = 0;
   while (!(await nameEntryShown(page)) && moves < 80) {
@@ -302,6 +328,23 @@ async function quitToEndPage(context) {
   });
   await page.reload();
   await startGame(page);
+  // Alt+Enter and the button take the page to full screen, Alt+Enter back (in full screen the
+  // button is out of sight with the rest of the page).
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id || '');
+  const altEnter = async () => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await sleep(300);
+    return fullscreen();
+  };
+  const states = [await altEnter(), await altEnter()];
+  await page.click('#fullscreen');
+  await sleep(300);
+  states.push(await fullscreen(), await altEnter());
+  check(states.join() === 'stage,,stage,',
+        `Alt+Enter and the full-screen button switch the page to full screen and back (${states})`);
+  await settle(page);
   await page.keyboard.press('Escape');
   await sleep(600);
   await page.keyboard.press('Enter');
@@ -333,7 +376,7 @@ async function errorsOnThePage(context) {
         `a missing data file is reported on the page: "${report}"`);
   await page.close();
 
-  const bad = await open(context, '?seed=12x');
+  const bad = await open(context, {query: '?seed=12x'});
   await bad.waitForSelector('#report:not([hidden])', {timeout: 10000});
   report = await bad.evaluate(() => document.getElementById('report').textContent);
   check(/bad seed '12x'/.test(report), `a bad seed is reported on the page: "${report}"`);
@@ -342,6 +385,8 @@ async function errorsOnThePage(context) {
   const closed = await context.newPage();
   await closed.evaluateOnNewDocument(() => {
     Object.defineProperty(window, 'indexedDB', {get: () => undefined});
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
   });
   await closed.goto(`${base}/?seed=1`);
   await closed.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0,
@@ -352,6 +397,12 @@ async function errorsOnThePage(context) {
   });
   check(!hidden && /scores will not be kept/.test(text),
         'without storage the game plays and the page says scores will not be kept');
+  await closed.keyboard.press('Enter');
+  await sleep(IntroMs);
+  await settle(closed);
+  const [main] = replayShots(['key enter', `wait ${IntroMs}`, 'shot'], {seed: 1});
+  const result = await matches(closed, main, 5000);
+  check(result.ok, `without storage and without Web Audio the game plays the same${detail(result)}`);
   await closed.close();
 }
 
