@@ -98,7 +98,8 @@ bool SeedFromPage(std::uint32_t& seed) {
   const std::string value(text, static_cast<std::size_t>(length));
   std::uint32_t parsed = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-  if (value.empty() || error != std::errc() || end != value.data() + value.size())
+  const bool cut = static_cast<std::size_t>(length) + 1 >= sizeof text;
+  if (cut || value.empty() || error != std::errc() || end != value.data() + value.size())
     throw std::runtime_error("bad seed '" + value +
                              "' in the address (a whole number from 0 to 4294967295)");
   seed = parsed;
@@ -132,7 +133,7 @@ class PageBackend : public Backend {
   }
   void Rebase(std::uint64_t nowUs, std::int64_t wall);
   void Service(std::int64_t wall);
-  void Present(std::int64_t wall);
+  void Present();
   // Yields to the browser (its events and the canvas) for about `us`.
   void Sleep(std::int64_t us);
   void ProgramRan();
@@ -227,11 +228,10 @@ void PageBackend::Service(std::int64_t wall) {
     if (pendingSince_ < 0) pendingSince_ = wall;
     if (wall - pendingSince_ < MaxPointerWaitUs) return;
   }
-  Present(wall);
+  Present();
 }
 
-void PageBackend::Present(std::int64_t wall) {
-  (void)wall;
+void PageBackend::Present() {
   screen_.Present();
   frameDue_ = 0;
   pendingSince_ = -1;
@@ -257,7 +257,7 @@ void PageBackend::ProgramRan() {
 
 void PageBackend::GraphicsClosed() {
   screen_.Invalidate();
-  Present(WallUs());  // back to a black canvas at once
+  Present();  // back to a black canvas at once
 }
 
 void PageBackend::ClockAdvanced(std::uint64_t nowUs) {
@@ -284,13 +284,14 @@ void PageBackend::ClockAdvanced(std::uint64_t nowUs) {
 }
 
 void PageBackend::WaitForInput() {
-  ProgramRan();
-  Sleep(InputWaitUs);
   // Time passes while the program waits: the program clock keeps up with the wall clock.
   for (int i = 0; i < 64; ++i) {
     Pace(PaceKind::Poll);
     if (Ahead(NowUs(), WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
   }
+  // The browser's events come in while the page sleeps; the program sees them next.
+  ProgramRan();
+  Sleep(InputWaitUs);
 }
 
 std::uint32_t PageBackend::ClockSeed() {
