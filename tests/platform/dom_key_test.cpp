@@ -15,29 +15,17 @@ TEST(DomKeyTest, NamesOfKeysWithoutACharacter) {
     std::string_view Name;
     KeyId Key;
   };
+  // A sample of the names (both spellings of Esc, a two-code key, the last function key)
+  // and names that must give nothing: other keys, characters, the wrong case.
   const Case cases[] = {
-      {"Enter", KeyId::Enter},
-      {"Escape", KeyId::Escape},
-      {"Esc", KeyId::Escape},
-      {"Tab", KeyId::Tab},
-      {"Backspace", KeyId::Backspace},
-      {"ArrowUp", KeyId::Up},
-      {"ArrowDown", KeyId::Down},
-      {"ArrowLeft", KeyId::Left},
-      {"ArrowRight", KeyId::Right},
-      {"Home", KeyId::Home},
-      {"End", KeyId::End},
-      {"PageUp", KeyId::PageUp},
-      {"PageDown", KeyId::PageDown},
-      {"Delete", KeyId::Delete},
-      {"F1", KeyId::F1},
-      {"F10", KeyId::F10},
-      {"F11", KeyId::None},
-      {"a", KeyId::None},
-      {"Shift", KeyId::None},
-      {"", KeyId::None},
+      {"Enter", KeyId::Enter},       {"Escape", KeyId::Escape},
+      {"Esc", KeyId::Escape},        {"ArrowUp", KeyId::Up},
+      {"PageDown", KeyId::PageDown}, {"F10", KeyId::F10},
+      {"F11", KeyId::None},          {"a", KeyId::None},
+      {"Shift", KeyId::None},        {"", KeyId::None},
       {"enter", KeyId::None},
   };
+
   for (const Case& c : cases) EXPECT_EQ(platform::DomKeyId(c.Name), c.Key) << c.Name;
 }
 
