@@ -345,8 +345,8 @@ EM_BOOL PageBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self
     if (!e->repeat) vortel_page_toggle_fullscreen();
     return true;
   }
-  // Shortcuts of the browser stay the browser's.
-  if (e->ctrlKey || e->metaKey) return false;
+  // Shortcuts of the browser stay the browser's; Ctrl with Alt is AltGr, which types.
+  if ((e->ctrlKey && !e->altKey) || e->metaKey) return false;
   PageSpeaker::Allow();
   const KeyId id = DomKeyId(key);
   if (id != KeyId::None) {
