@@ -293,7 +293,10 @@ async function nameKeptAcrossReload(context) {
   let o = await canvasOrigin(page);
   await page.mouse.click(o.x + 270 * o.scale, o.y + 230 * o.scale);
   await sleep(200);
-  await page.keyboard.type('Tester', {delay: 30});
+  // "ester", then back to the start with an arrow (a key of two codes) for the "T".
+  await page.keyboard.type('ester', {delay: 30});
+  for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowLeft', {delay: 30});
+  await page.keyboard.type('T');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => (Module.vortelPage.syncs || 0) >= 2, {timeout: 5000});
   await page.reload();
