@@ -38,7 +38,7 @@ if [ -x fuzz/run.sh ]; then
   FUZZ_SECONDS="${FUZZ_SECONDS:-20}" fuzz/run.sh
 fi
 
-# Both runs of the suite together (ctest stops the script above when a test fails).
+# Both runs of the suite and the page checks together (a failure stops the script above).
 passed=$( (grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$summary" || true;
   grep -Eo 'page checks: [0-9]+ passed' "$summary" | awk '{ print $3 }' || true) |
   awk '{ total += $NF } END { print total + 0 }')

@@ -1,6 +1,8 @@
 // The game's page in headless Chromium: the canvas read back and compared, as colour
-// numbers, with the headless replay of the same input and seed; mouse and touch drags;
-// a name kept across a reload; the end page; and the errors shown on the page.
+// numbers, with the headless replay of the same input and seed (the main screen, mouse and
+// touch drags, the score table after a reload); the clicks through Web Audio; a whole game
+// to the name entry; full screen; the closing wipe and the end page; and the errors shown
+// on the page.
 //
 //   node page_test.mjs WEBDIR REPLAY DATADIR NPMDIR
 //
