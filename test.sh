@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Release build, then the whole suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzzer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the browser page in headless
+# Chromium, then a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
@@ -43,12 +44,20 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee -a "$summary"
 
+echo "== The page in a headless browser"
+# The distribution's npm, unless node and npm are there already.
+command -v npm >/dev/null || ensure_packages nodejs npm
+ensure_packages "${BROWSER_TEST_PACKAGES[@]}"
+./web.sh --build
+tests/web/run.sh | tee -a "$summary"
+
 if [ -x fuzz/run.sh ]; then
   echo "== Fuzzers (short run)"
   FUZZ_SECONDS="${FUZZ_SECONDS:-20}" fuzz/run.sh
 fi
 
-# Both runs of the suite together (ctest stops the script above when a test fails).
-passed=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$summary" |
+# Both runs of the suite and the page checks together (a failure stops the script above).
+passed=$( (grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$summary" || true;
+  grep -Eo 'page checks: [0-9]+ passed' "$summary" | awk '{ print $3 }' || true) |
   awk '{ total += $NF } END { print total + 0 }')
 echo "test.sh: $passed passed, 0 failed"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -24,6 +25,9 @@ class Backend {
   virtual void WaitForInput() = 0;
   // The speaker changed at `atUs`; hz 0 is silence.
   virtual void SpeakerChanged(std::uint64_t atUs, unsigned hz) { (void)atUs, (void)hz; }
+  // `name` was just replaced in one step by its complete new contents (a rename over it).
+  // A back-end whose files do not outlive the program by themselves keeps them now.
+  virtual void FileReplaced(const std::string& name) { (void)name; }
   // The value that seeding "from the clock" takes.
   virtual std::uint32_t ClockSeed() { return 0; }
 };

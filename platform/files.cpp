@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/backend.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
@@ -269,6 +270,7 @@ int RenameFile(const std::string& source, const std::string& target, IoCheck che
                                 : IoError::AccessDenied;
     }
   }
+  if (code == 0) ActiveBackend().FileReplaced(target);
   return Result(code, "rename failed", source, check);
 }
 

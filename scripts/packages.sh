@@ -23,3 +23,6 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libx11-dev libsdl2-gfx-dev
 # of the real window.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev dpkg-dev file
   desktop-file-utils appstream groff lintian xvfb xdotool imagemagick x11-utils)
+# The browser build (web.sh) and its tests in a headless browser (test.sh).
+WEB_PACKAGES=(emscripten python3)
+BROWSER_TEST_PACKAGES=(chromium)

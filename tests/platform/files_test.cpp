@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/runtime_error.h"
 #include "support/platform_reset.h"
 
@@ -349,6 +351,24 @@ TEST_F(FilesTest, RenameReplacesTheTarget) {
   platform::RemoveFile("vortel.tmp");
   EXPECT_FALSE(fs::exists("vortel.tmp"));
   platform::RemoveFile("vortel.tmp");  // unchecked: a missing file is fine
+}
+
+// A back-end whose files must be kept hears of every replacement that happened, and of
+// no other.
+TEST_F(FilesTest, BackEndHearsOfEachReplacedFile) {
+  struct Listener : platform::HeadlessBackend {
+    void FileReplaced(const std::string& name) override { replaced.push_back(name); }
+    std::vector<std::string> replaced;
+  } listener;
+  platform::InstallBackend(&listener);
+  WriteBytes("vortel.tmp", "new");
+  platform::RenameFile("vortel.tmp", "vortel.res", IoCheck::Off);
+  platform::RenameFile("vortel.tmp", "vortel.res", IoCheck::Off);  // nothing to rename
+  WriteBytes("vortel.tmp", "newer");
+  platform::testing::FailNth(FileOp::Rename, 1);
+  platform::RenameFile("vortel.tmp", "vortel.res", IoCheck::Off);
+  platform::InstallBackend(nullptr);
+  EXPECT_EQ(listener.replaced, std::vector<std::string>{"vortel.res"});
 }
 
 }  // namespace

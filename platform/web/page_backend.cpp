@@ -1,0 +1,474 @@
+// The page back-end: browser events into the keyboard buffer and the mouse driver, the
+// program clock held to the wall clock with Asyncify sleeps, and the run of the program
+// inside the page.
+#include "platform/web/page_backend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/dom_key.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/pointer_tracker.h"
+#include "platform/runtime_error.h"
+#include "platform/speaker.h"
+#include "platform/web/page_screen.h"
+#include "platform/web/page_speaker.h"
+#include "platform/web/page_storage.h"
+
+namespace platform {
+
+namespace {
+
+// The window program's pacing: the program clock may run this far ahead of the wall clock
+// before the program sleeps, sleeps at most this long at a time, may fall this far behind
+// before the lost time is given up, and sleeps this long in one wait for a key.
+constexpr std::int64_t SleepAheadUs = 2000;
+constexpr std::int64_t SleepSliceUs = 10000;
+constexpr std::int64_t MaxLagUs = 100000;
+constexpr std::int64_t InputWaitUs = 2000;
+// How often the canvas is looked at while the program runs.
+constexpr std::int64_t ServiceEveryUs = 2000;
+// While the pointer is hidden for drawing, the canvas waits this long at most for it to
+// come back, so that a paint does not catch the pointer away in the middle of a draw.
+constexpr std::int64_t MaxPointerWaitUs = 50000;
+
+const char* const Stage = "#stage";
+
+// clang-format off
+EM_JS(void, vortel_page_frame_request, (int* due), {
+  const page = Module.vortelPage;
+  if (page.frameRequested) return;
+  page.frameRequested = true;
+  requestAnimationFrame(() => {
+    page.frameRequested = false;
+    HEAP32[due >> 2] = 1;
+  });
+});
+
+// The text of "?seed=" (cut to fit `size` bytes), or -1 when the address has none.
+EM_JS(int, vortel_page_seed_text, (char* text, int size), {
+  const seed = new URLSearchParams(location.search).get('seed');
+  if (seed === null) return -1;
+  return stringToUTF8(seed, text, size);
+});
+
+EM_JS(double, vortel_page_date_us, (), {
+  return Date.now() * 1000 + (performance.now() % 1) * 1000;
+});
+
+// For measurements: how long the program has run between its sleeps, and how far its clock
+// has gone, both in milliseconds.
+EM_JS(void, vortel_page_stats_at, (const double* runMs, const double* programMs), {
+  Module.vortelPage.stats = () => ({runMs: HEAPF64[runMs >> 3], programMs: HEAPF64[programMs >> 3]});
+});
+
+EM_JS(void, vortel_page_toggle_fullscreen, (), {
+  Module.vortelPage.toggleFullscreen();
+});
+
+EM_JS(void, vortel_page_report, (const char* text), {
+  Module.vortelPage.report(UTF8ToString(text));
+});
+
+EM_JS(void, vortel_page_end, (), {
+  Module.vortelPage.end();
+});
+// clang-format on
+
+std::int64_t WallUs() {
+  return static_cast<std::int64_t>(emscripten_get_now() * 1000.0);
+}
+
+// "?seed=N" fixes the random seed: a whole number from 0 to 4294967295.
+bool SeedFromPage(std::uint32_t& seed) {
+  char text[64];
+  const int length = vortel_page_seed_text(text, sizeof text);
+  if (length < 0) return false;
+  const std::string value(text, static_cast<std::size_t>(length));
+  std::uint32_t parsed = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+  const bool cut = static_cast<std::size_t>(length) + 1 >= sizeof text;
+  if (cut || value.empty() || error != std::errc() || end != value.data() + value.size())
+    throw std::runtime_error("bad seed '" + value +
+                             "' in the address (a whole number from 0 to 4294967295)");
+  seed = parsed;
+  return true;
+}
+
+int ButtonBit(unsigned short button) {
+  if (button == 0) return 1;
+  if (button == 2) return 2;
+  return 0;
+}
+
+class PageBackend : public Backend {
+ public:
+  PageBackend();
+  ~PageBackend() override;
+  PageBackend(const PageBackend&) = delete;
+  PageBackend& operator=(const PageBackend&) = delete;
+
+  void GraphicsOpened() override { screen_.Invalidate(); }
+  void GraphicsClosed() override;
+  void ClockAdvanced(std::uint64_t nowUs) override;
+  void WaitForInput() override;
+  void SpeakerChanged(std::uint64_t atUs, unsigned hz) override { speaker_.Change(atUs, hz); }
+  void FileReplaced(const std::string& name) override { storage_.Keep(name); }
+  std::uint32_t ClockSeed() override;
+
+ private:
+  std::int64_t Ahead(std::uint64_t nowUs, std::int64_t wall) const {
+    return static_cast<std::int64_t>(nowUs - modelBase_) - (wall - wallBase_);
+  }
+  void Rebase(std::uint64_t nowUs, std::int64_t wall);
+  void Service(std::int64_t wall);
+  void Present();
+  // Yields to the browser (its events and the canvas) for about `us`.
+  void Sleep(std::int64_t us);
+  void ProgramRan();
+  void SetButtons(int buttons);
+  void Press(int bit, int windowX, int windowY);
+  void Release(int bit);
+  void Moved(int windowX, int windowY);
+  void Relayout();
+
+  static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
+  static EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL OnMouseLeave(int, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
+  static EM_BOOL OnResize(int, const EmscriptenUiEvent* e, void* self);
+  static EM_BOOL OnFullscreen(int, const EmscriptenFullscreenChangeEvent* e, void* self);
+  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent* e, void* self);
+
+  PageStorage storage_;
+  PageScreen screen_;
+  PointerTracker tracker_{screen_.Scaler()};
+  PageSpeaker speaker_;
+  bool seeded_ = false;
+  std::uint32_t seed_ = 0;
+
+  bool resync_ = true;  // the next pointer event places the pointer under the hand
+  int lastX_ = 0, lastY_ = 0;
+  int buttons_ = 0;
+  long finger_ = -1;  // the touch that acts as the left button
+  // A click whose press and release both come while the program sleeps would never be
+  // seen down by a program that polls the driver: the release waits until it has run.
+  int pressedWhileAway_ = 0;
+  int heldReleases_ = 0;
+
+  // The program clock's nowUs is due at wall time wallBase_ + (nowUs - modelBase_).
+  std::uint64_t modelBase_ = 0;
+  std::int64_t wallBase_ = 0;
+  std::int64_t lastService_ = 0;
+  std::int64_t pendingSince_ = -1;  // wall time a due paint was first held back
+  int frameDue_ = 0;                // set by the browser's animation frame
+  double wokeAt_ = 0, runMs_ = 0, programMs_ = 0;
+};
+
+PageBackend::PageBackend() {
+  if (SeedFromPage(seed_)) seeded_ = true;
+  storage_.Open();
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnKeyDown);
+  emscripten_set_mousedown_callback(Stage, this, false, OnMouseDown);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseUp);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseMove);
+  emscripten_set_mouseleave_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseLeave);
+  emscripten_set_touchstart_callback(Stage, this, false, OnTouch);
+  emscripten_set_touchmove_callback(Stage, this, false, OnTouch);
+  emscripten_set_touchend_callback(Stage, this, false, OnTouch);
+  emscripten_set_touchcancel_callback(Stage, this, false, OnTouch);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnResize);
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false,
+                                           OnFullscreen);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnBlur);
+  vortel_page_stats_at(&runMs_, &programMs_);
+  wokeAt_ = emscripten_get_now();
+  const std::int64_t wall = WallUs();
+  Rebase(NowUs(), wall);
+  lastService_ = wall;
+}
+
+PageBackend::~PageBackend() {
+  emscripten_html5_remove_all_event_listeners();
+}
+
+void PageBackend::Rebase(std::uint64_t nowUs, std::int64_t wall) {
+  modelBase_ = nowUs;
+  wallBase_ = wall;
+  speaker_.SetClockOffset(static_cast<std::int64_t>(modelBase_) - wallBase_);
+}
+
+void PageBackend::Service(std::int64_t wall) {
+  if (wall - lastService_ < ServiceEveryUs) return;
+  lastService_ = wall;
+  if (!screen_.Changed()) {
+    pendingSince_ = -1;
+    return;
+  }
+  if (frameDue_ == 0) {
+    vortel_page_frame_request(&frameDue_);
+    return;
+  }
+  // The pointer goes away for every draw; unless it stays away, wait for it to be back.
+  const bool pointerAway = screen_.PointerShown() && !MouseCursorVisible();
+  if (pointerAway) {
+    if (pendingSince_ < 0) pendingSince_ = wall;
+    if (wall - pendingSince_ < MaxPointerWaitUs) return;
+  }
+  Present();
+}
+
+void PageBackend::Present() {
+  screen_.Present();
+  frameDue_ = 0;
+  pendingSince_ = -1;
+}
+
+void PageBackend::Sleep(std::int64_t us) {
+  const double now = emscripten_get_now();
+  runMs_ += now - wokeAt_;
+  programMs_ = static_cast<double>(NowUs()) / 1000.0;
+  emscripten_sleep(static_cast<unsigned>(std::max<std::int64_t>(0, (us + 999) / 1000)));
+  wokeAt_ = emscripten_get_now();
+}
+
+// The program has run since the browser's last events: releases it has not yet seen
+// pressed wait no longer, and a new press-and-release may be held again.
+void PageBackend::ProgramRan() {
+  pressedWhileAway_ = 0;
+  if (heldReleases_ == 0) return;
+  buttons_ &= ~heldReleases_;
+  heldReleases_ = 0;
+  MouseSetButtons(buttons_);
+}
+
+void PageBackend::GraphicsClosed() {
+  screen_.Invalidate();
+  Present();  // back to a black canvas at once
+}
+
+void PageBackend::ClockAdvanced(std::uint64_t nowUs) {
+  ProgramRan();
+  std::int64_t wall = WallUs();
+  if (nowUs < modelBase_) {
+    // The clock was started again: tones stamped on the old one would never come due.
+    speaker_.Clear();
+    Rebase(nowUs, wall);
+  }
+  Service(wall);
+  std::int64_t ahead = Ahead(nowUs, wall);
+  if (ahead < -MaxLagUs) {
+    wallBase_ += -ahead - MaxLagUs;
+    Rebase(modelBase_, wallBase_);
+    ahead = -MaxLagUs;
+  }
+  while (ahead > SleepAheadUs) {
+    Sleep(std::min(ahead, SleepSliceUs));
+    wall = WallUs();
+    Service(wall);
+    ahead = Ahead(nowUs, wall);
+  }
+}
+
+void PageBackend::WaitForInput() {
+  // Time passes while the program waits: the program clock keeps up with the wall clock.
+  for (int i = 0; i < 64; ++i) {
+    Pace(PaceKind::Poll);
+    if (Ahead(NowUs(), WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
+  }
+  // The browser's events come in while the page sleeps; the program sees them next.
+  ProgramRan();
+  Sleep(InputWaitUs);
+}
+
+std::uint32_t PageBackend::ClockSeed() {
+  if (seeded_) return seed_;
+  const auto bits = static_cast<std::uint64_t>(vortel_page_date_us());
+  return static_cast<std::uint32_t>(bits ^ (bits >> 32));
+}
+
+void PageBackend::SetButtons(int buttons) {
+  buttons_ = buttons;
+  MouseSetButtons(buttons_);
+}
+
+void PageBackend::Press(int bit, int windowX, int windowY) {
+  PageSpeaker::Allow();
+  if (resync_) Moved(windowX, windowY);
+  pressedWhileAway_ |= bit;
+  heldReleases_ &= ~bit;
+  SetButtons(buttons_ | bit);
+}
+
+void PageBackend::Release(int bit) {
+  if ((buttons_ & bit) == 0) return;
+  if ((pressedWhileAway_ & bit) != 0) {
+    heldReleases_ |= bit;
+    return;
+  }
+  SetButtons(buttons_ & ~bit);
+}
+
+void PageBackend::Moved(int windowX, int windowY) {
+  if (resync_) {
+    tracker_.Place(windowX, windowY);
+    resync_ = false;
+  } else {
+    tracker_.Move(windowX - lastX_, windowY - lastY_);
+  }
+  lastX_ = windowX;
+  lastY_ = windowY;
+}
+
+void PageBackend::Relayout() {
+  screen_.Layout();
+  resync_ = true;
+}
+
+EM_BOOL PageBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
+  const std::string_view key(e->key);
+  if (key == "Enter" && e->altKey) {
+    // Alt+Enter belongs to the page.
+    if (!e->repeat) vortel_page_toggle_fullscreen();
+    return true;
+  }
+  // Shortcuts of the browser stay the browser's; Ctrl with Alt is AltGr, which types.
+  if ((e->ctrlKey && !e->altKey) || e->metaKey) return false;
+  PageSpeaker::Allow();
+  const KeyId id = DomKeyId(key);
+  if (id != KeyId::None) {
+    PushKey(id);
+  } else if (const int character = DomKeyCharacter(key); character >= 0) {
+    PushKeyCode(static_cast<std::uint8_t>(character));
+  }
+  (void)self;
+  return DomKeyKeptFromBrowser(key);
+}
+
+EM_BOOL PageBackend::OnMouseDown(int, const EmscriptenMouseEvent* e, void* self) {
+  const int bit = ButtonBit(e->button);
+  if (bit == 0) return false;
+  static_cast<PageBackend*>(self)->Press(bit, e->clientX, e->clientY);
+  return true;
+}
+
+EM_BOOL PageBackend::OnMouseUp(int, const EmscriptenMouseEvent* e, void* self) {
+  const int bit = ButtonBit(e->button);
+  if (bit != 0) static_cast<PageBackend*>(self)->Release(bit);
+  return false;
+}
+
+EM_BOOL PageBackend::OnMouseMove(int, const EmscriptenMouseEvent* e, void* self) {
+  static_cast<PageBackend*>(self)->Moved(e->clientX, e->clientY);
+  return false;
+}
+
+EM_BOOL PageBackend::OnMouseLeave(int, const EmscriptenMouseEvent*, void* self) {
+  static_cast<PageBackend*>(self)->resync_ = true;
+  return false;
+}
+
+EM_BOOL PageBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+  PageBackend& page = *static_cast<PageBackend*>(self);
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& touch = e->touches[i];
+    if (!touch.isChanged) continue;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (page.finger_ >= 0) continue;  // one finger is the left button; others do nothing
+      page.finger_ = touch.identifier;
+      page.resync_ = true;  // the pointer goes where the finger is
+      page.Press(1, touch.clientX, touch.clientY);
+    } else if (touch.identifier == page.finger_) {
+      page.Moved(touch.clientX, touch.clientY);
+      if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        page.finger_ = -1;
+        page.Release(1);
+      }
+    }
+  }
+  return true;  // no scrolling, zooming or mouse events made up from the touch
+}
+
+EM_BOOL PageBackend::OnResize(int, const EmscriptenUiEvent*, void* self) {
+  static_cast<PageBackend*>(self)->Relayout();
+  return false;
+}
+
+EM_BOOL PageBackend::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void* self) {
+  static_cast<PageBackend*>(self)->Relayout();
+  return false;
+}
+
+EM_BOOL PageBackend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+  // Releases that happen elsewhere never reach the page.
+  PageBackend& page = *static_cast<PageBackend*>(self);
+  page.heldReleases_ = 0;
+  page.finger_ = -1;
+  page.SetButtons(0);
+  return false;
+}
+
+}  // namespace
+
+// --- Running a program ------------------------------------------------------------------
+
+int RunInPage(const std::function<int()>& program) {
+  std::unique_ptr<PageBackend> backend;
+  try {
+    backend = std::make_unique<PageBackend>();
+  } catch (const std::exception& e) {
+    const std::string report = std::string("vortel: ") + e.what();
+    std::fprintf(stderr, "%s\n", report.c_str());
+    vortel_page_report(report.c_str());
+    return 1;
+  }
+  // Whatever ends the program, the canvas goes black only after the program stopped.
+  struct Installed {
+    explicit Installed(PageBackend* b) { InstallBackend(b); }
+    ~Installed() {
+      if (GraphicsOpen()) CloseGraph();
+      NoSound();
+      InstallBackend(nullptr);
+    }
+  };
+  int code = 0;
+  std::string report;
+  {
+    Installed installed(backend.get());
+    try {
+      code = program();
+    } catch (const RuntimeFailure& failure) {
+      ReportRuntimeFailure(failure);
+      report = failure.what();
+      code = failure.Code;
+    } catch (const ProgramStop& stop) {
+      code = stop.Code;
+    } catch (const std::exception& e) {
+      report = std::string("vortel: ") + e.what();
+      std::fprintf(stderr, "%s\n", report.c_str());
+      code = 1;
+    }
+  }
+  backend.reset();
+  if (!report.empty()) {
+    vortel_page_report(report.c_str());
+  } else if (code == 0) {
+    vortel_page_end();
+  }
+  return code;
+}
+
+}  // namespace platform

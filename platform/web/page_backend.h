@@ -1,0 +1,16 @@
+// The page back-end: the program in a browser tab, its clock kept with the wall clock as
+// in the window program, yielding to the browser at every wait point (Asyncify), with the
+// canvas, the page's keys, mouse and touch, Web Audio and the IndexedDB store.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Makes the page the active back-end and runs `program`. Returns what the program returns
+// or, when a ProgramStop ends it, that stop's code. A runtime error (or any other failure)
+// is reported on the page under the canvas and on the console; a program that ends with
+// 0 leaves the page's end screen.
+int RunInPage(const std::function<int()>& program);
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The canvas that shows the frame: 640x480, scaled by CSS to the largest whole factor that
+// fits the page, the pointer drawn over it, repainted only when something on it changed.
+// Used by the page back-end only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame_scaler.h"
+
+namespace platform {
+
+class PageScreen {
+ public:
+  PageScreen();
+  PageScreen(const PageScreen&) = delete;
+  PageScreen& operator=(const PageScreen&) = delete;
+
+  // Places the canvas again after the page changed size (or went full screen).
+  void Layout();
+  // The canvas must be painted again even if the frame did not change.
+  void Invalidate() { invalid_ = true; }
+
+  bool PointerShown() const { return shown_.Pointer; }
+  // True when the frame, the pointer or the page changed since the last paint.
+  bool Changed() const;
+  // Paints the frame (converted only if it changed) and the pointer.
+  void Present();
+
+  const FrameScaler& Scaler() const { return scaler_; }
+
+ private:
+  struct Look {
+    bool Graphics = false;
+    std::uint64_t Version = 0;
+    bool Pointer = false;
+    int X = 0, Y = 0;
+    bool operator==(const Look&) const = default;
+  };
+  Look CurrentLook() const;
+  void Convert();
+
+  FrameScaler scaler_;
+  bool invalid_ = true;
+  bool converted_ = false;
+  std::uint64_t convertedVersion_ = 0;
+  Look shown_{};
+  std::uint32_t colours_[16];        // palette entries as canvas pixels (R, G, B, A bytes)
+  std::vector<std::uint32_t> rgba_;  // the frame as canvas pixels
+};
+
+}  // namespace platform

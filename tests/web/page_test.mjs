@@ -1,0 +1,452 @@
+// The game's page in headless Chromium: the canvas read back and compared, as colour
+// numbers, with the headless replay of the same input and seed (the main screen, mouse and
+// touch drags, the score table after a reload); the clicks through Web Audio; a whole game
+// to the name entry; full screen; the closing wipe and the end page; and the errors shown
+// on the page.
+//
+//   node page_test.mjs WEBDIR REPLAY DATADIR NPMDIR
+//
+// WEBDIR is the built page (build-web), REPLAY the native vortel-replay, DATADIR the native
+// data files (build/run), NPMDIR the folder puppeteer-core is installed in.
+import {spawn, spawnSync} from 'node:child_process';
+import {createRequire} from 'node:module';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const [webDir, replay, dataDir, npmDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const puppeteer = createRequire(path.join(npmDir, 'package.json'))('puppeteer-core');
+
+const Seed = 4242;
+const CellSize = 39;
+const IntroMs = 9000;
+const ArrowW = 11, ArrowH = 18;
+const Palette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+
+const cellX = (c) => 150 + (CellSize + 3) * (c - 1) + 1 + (CellSize >> 1);
+const cellY = (r) => 80 + (CellSize + 3) * (r - 1) + 1 + (CellSize >> 1);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let failures = 0, passes = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
+  if (ok) passes++;
+  else failures++;
+}
+
+// --- The headless replay ------------------------------------------------------------------
+
+// Runs `lines` (after the seed) in a fresh copy of the data files, with `files` put beside
+// them first; returns the PNG bytes of every "shot" line in order.
+function replayShots(lines, {files = {}, seed = Seed} = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortel-web-'));
+  try {
+    for (const name of fs.readdirSync(dataDir)) {
+      if (/\.(put|dat|hlp|jhf)$/.test(name)) fs.copyFileSync(path.join(dataDir, name), path.join(dir, name));
+    }
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    let shot = 0;
+    const script = [`seed ${seed}`, ...lines].map((line) =>
+        line === 'shot' ? `shot shot${shot++}.png` : line);
+    fs.writeFileSync(path.join(dir, 'run.script'), script.join('\n') + '\n');
+    const run = spawnSync(replay, ['run.script'], {cwd: dir, encoding: 'utf8'});
+    if (run.status !== 0) throw new Error(`vortel-replay failed: ${run.stdout}${run.stderr}`);
+    return Array.from({length: shot}, (_, i) => fs.readFileSync(path.join(dir, `shot${i}.png`)));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// The input of a drag of the ball at `from` to `to` (columns and rows), then the drop.
+const dragLines = ([c0, r0], [c1, r1]) => [
+  `move ${cellX(c0)} ${cellY(r0)}`, 'down left', 'wait 100', `move ${cellX(c1)} ${cellY(r1)}`,
+  'wait 100', 'up left', 'wait 1500'];
+
+// --- The page -----------------------------------------------------------------------------
+
+// Colour numbers of the canvas, or of a PNG decoded by the browser (-1: not a palette colour).
+async function colours(page, pngBytes) {
+  const data = await page.evaluate(async (png, palette) => {
+    let canvas = document.getElementById('screen');
+    if (png) {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + png;
+      await image.decode();
+      canvas = document.createElement('canvas');
+      canvas.width = 640;
+      canvas.height = 480;
+      canvas.getContext('2d').drawImage(image, 0, 0);
+    }
+    const rgba = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    const index = new Map(palette.map((rgb, i) => [rgb, i]));
+    const out = new Int8Array(640 * 480);
+    for (let i = 0; i < out.length; i++) {
+      const rgb = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
+      out[i] = index.has(rgb) ? index.get(rgb) : -1;
+    }
+    const bytes = new Uint8Array(out.buffer);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    }
+    return btoa(text);
+  }, pngBytes ? pngBytes.toString('base64') : null, Palette);
+  return Int8Array.from(Buffer.from(data, 'base64'));
+}
+
+const pointerOf = (page) => page.evaluate(() => Module.vortelPage.pointer);
+
+// The pixels where the canvas and the reference differ, leaving out the pointer's arrow.
+async function differences(page, reference) {
+  const canvas = await colours(page, null);
+  const pointer = await pointerOf(page);
+  let count = 0, first = '';
+  for (let y = 0; y < 480; y++) {
+    for (let x = 0; x < 640; x++) {
+      const i = y * 640 + x;
+      if (canvas[i] === reference[i]) continue;
+      if (pointer && x >= pointer.x && x < pointer.x + ArrowW && y >= pointer.y &&
+          y < pointer.y + ArrowH) continue;
+      if (count++ === 0) first = `(${x}, ${y}): ${canvas[i]} on the page, ${reference[i]} headless`;
+    }
+  }
+  return {count, first};
+}
+
+// Waits until the canvas equals the reference (but for the pointer) and says whether it did.
+async function matches(page, png, timeoutMs) {
+  const reference = await colours(page, png);
+  const end = Date.now() + timeoutMs;
+  let diff;
+  do {
+    diff = await differences(page, reference);
+    if (diff.count === 0) return {ok: true, diff};
+    await sleep(250);
+  } while (Date.now() < end);
+  return {ok: false, diff};
+}
+
+const detail = (result) => (result.ok ? "" : `; ${result.diff.count} pixels differ, first at ${result.diff.first}`);
+
+// Waits until nothing was painted for `quietMs`.
+async function settle(page, quietMs = 600) {
+  let last = -1, since = Date.now();
+  for (;;) {
+    const presents = await page.evaluate(() => Module.vortelPage.presents);
+    if (presents !== last) {
+      last = presents;
+      since = Date.now();
+    } else if (Date.now() - since >= quietMs) {
+      return;
+    }
+    await sleep(50);
+  }
+}
+
+async function canvasOrigin(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return {x: r.left, y: r.top, scale: r.width / 640};
+  });
+}
+
+// A page of the game at 1:1; `prepare` runs in it before any of the page's own scripts.
+async function open(context, {query = `?seed=${Seed}`, prepare = null} = {}) {
+  const page = await context.newPage();
+  await page.setViewport({width: 800, height: 640, hasTouch: true});
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  if (prepare) await page.evaluateOnNewDocument(prepare);
+  await page.goto(`${base}/${query}`);
+  return page;
+}
+
+// Every oscillator the page starts: its frequency, type, start and stop on the audio clock.
+function recordTones() {
+  window.vortelTones = [];
+  const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
+  OscillatorNode.prototype.start = function (when) {
+    this.tone = {hz: this.frequency.value, type: this.type, start: when};
+    window.vortelTones.push(this.tone);
+    return start.call(this, when);
+  };
+  OscillatorNode.prototype.stop = function (when) {
+    if (this.tone) this.tone.stop = when;
+    return stop.call(this, when);
+  };
+}
+
+async function startGame(page) {
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  await page.keyboard.press('Enter');  // waits in the keyboard for the end of the intro
+  await sleep(IntroMs);
+  await settle(page);
+}
+
+async function drag(page, [c0, r0], [c1, r1], how) {
+  const o = await canvasOrigin(page);
+  const at = (c, r) => [o.x + cellX(c) * o.scale, o.y + cellY(r) * o.scale];
+  const [x0, y0] = at(c0, r0), [x1, y1] = at(c1, r1);
+  if (how === 'mouse') {
+    await page.mouse.move(x0, y0);
+    await page.mouse.down();
+    await sleep(100);
+    await page.mouse.move(x1, y1, {steps: 6});
+    await sleep(100);
+    await page.mouse.up();
+  } else {
+    await page.touchscreen.touchStart(x0, y0);
+    await sleep(100);
+    await page.touchscreen.touchMove((x0 + x1) / 2, (y0 + y1) / 2);
+    await page.touchscreen.touchMove(x1, y1);
+    await sleep(100);
+    await page.touchscreen.touchEnd();
+  }
+}
+
+// The board as read from the canvas: 0 empty, else the ball's colour.
+async function board(page) {
+  const canvas = await colours(page, null);
+  const cells = [];
+  for (let c = 1; c <= 8; c++) {
+    for (let r = 1; r <= 8; r++) {
+      const colour = canvas[cellY(r) * 640 + cellX(c)];
+      cells.push({c, r, ball: colour >= 8 && colour <= 15 ? colour : 0});
+    }
+  }
+  return cells;
+}
+
+// A ball and an empty neighbouring cell for it, chosen by `pick`.
+function neighbourMove(cells, pick) {
+  const at = (c, r) => cells.find((cell) => cell.c === c && cell.r === r);
+  const moves = [];
+  for (const cell of cells.filter((cell) => cell.ball)) {
+    for (const [dc, dr] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+      const to = at(cell.c + dc, cell.r + dr);
+      if (to && !to.ball) moves.push([[cell.c, cell.r], [to.c, to.r]]);
+    }
+  }
+  return moves.length ? moves[pick % moves.length] : null;
+}
+
+// The name-entry window is up: its title bar, a run of colour 4 longer than any ball.
+async function nameEntryShown(page) {
+  const canvas = await colours(page, null);
+  for (let y = 62; y < 480; y++) {
+    let run = 0;
+    for (let x = 0; x < 640 && run < 200; x++) run = canvas[y * 640 + x] === 4 ? run + 1 : 0;
+    if (run >= 200) return true;
+  }
+  return false;
+}
+
+// --- The checks -----------------------------------------------------------------------------
+
+async function introAndMainScreen(context) {
+  const page = await open(context);
+  await startGame(page);
+  const [main] = replayShots(['key enter', `wait ${IntroMs}`, 'shot']);
+  const result = await matches(page, main, 10000);
+  check(result.ok, `the main screen after the intro equals the headless replay${detail(result)}`);
+  await page.close();
+}
+
+async function mouseAndTouchDrags(context) {
+  const page = await open(context, {prepare: recordTones});
+  await startGame(page);
+  const first = neighbourMove(await board(page), 0);
+  const tonesBefore = await page.evaluate(() => window.vortelTones.length);
+  await drag(page, ...first, 'mouse');
+  const lines = ['key enter', `wait ${IntroMs}`, ...dragLines(...first), 'shot'];
+  let [png] = replayShots(lines);
+  let result = await matches(page, png, 5000);
+  check(result.ok, `a mouse drag moved the ball and three followed, as headless${detail(result)}`);
+  // Each dropped ball clicks: a 1 ms square wave of 100 Hz, the clicks 50 ms apart or more.
+  const tones = (await page.evaluate(() => window.vortelTones)).slice(tonesBefore);
+  const clicks = tones.filter((t) => t.hz === 100 && t.type === 'square' &&
+                                     Math.abs(t.stop - t.start - 0.001) < 0.0001);
+  const apart = clicks.every((t, i) => i === 0 || t.start - clicks[i - 1].start >= 0.045);
+  const sounded = tones.length === 3 && clicks.length === 3 && apart;
+  check(sounded, 'the three drops sounded as three clicks through Web Audio' +
+                     (sounded ? '' : `: ${JSON.stringify(tones)}`));
+
+  const second = neighbourMove(await board(page), 1);
+  await drag(page, ...second, 'touch');
+  [png] = replayShots([...lines.slice(0, -1), ...dragLines(...second), 'shot']);
+  result = await matches(page, png, 5000);
+  check(result.ok, `a touch drag moved the ball and three followed, as headless${detail(result)}`);
+  await page.close();
+}
+
+async function nameKeptAcrossReload(context) {
+  const page = await open(context, {query: `?seed=${Seed + 1}`});
+  await startGame(page);
+  let moves = 0;
+  while (!(await nameEntryShown(page)) && moves < 80) {
+    const move = neighbourMove(await board(page), moves * 7);
+    if (!move) break;
+    await drag(page, ...move, 'mouse');
+    await settle(page, 400);
+    moves++;
+  }
+  check(await nameEntryShown(page), `the board filled up after ${moves} moves and the name was asked for`);
+  // Into the name field, as a player does, then the name with real key events.
+  let o = await canvasOrigin(page);
+  await page.mouse.click(o.x + 270 * o.scale, o.y + 230 * o.scale);
+  await sleep(200);
+  // "ester", then back to the start with an arrow (a key of two codes) for the "T".
+  await page.keyboard.type('ester', {delay: 30});
+  for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowLeft', {delay: 30});
+  await page.keyboard.type('T');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => (Module.vortelPage.syncs || 0) >= 2, {timeout: 5000});
+  await page.reload();
+  await startGame(page);
+  const stored = Buffer.from(await page.evaluate(() =>
+      Array.from(Module.FS.readFile('/vortel/vortel.res'))));
+  check(stored.includes(Buffer.from('Tester')), 'the score table kept in the browser holds the name');
+  o = await canvasOrigin(page);
+  await page.mouse.click(o.x + 110 * o.scale, o.y + 15 * o.scale);
+  await page.mouse.move(o.x + 600 * o.scale, o.y + 300 * o.scale);
+  const [table] = replayShots(['key enter', `wait ${IntroMs}`, 'click 110 15', 'move 600 300',
+                               'wait 600', 'shot'],
+                              {files: {'vortel.res': stored}, seed: Seed + 1});
+  const result = await matches(page, table, 5000);
+  check(result.ok, `after a reload the score table dialog shows the name${detail(result)}`);
+  await page.close();
+}
+
+async function quitToEndPage(context) {
+  const page = await open(context);
+  // Every full paint of the canvas: the colour of a corner and of the centre.
+  await page.evaluateOnNewDocument(() => {
+    window.vortelPaints = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
+      if (dirty.length === 0) {
+        const d = image.data, centre = 4 * (240 * 640 + 320);
+        window.vortelPaints.push([d[4 * (10 * 640 + 10)], d[centre], d[centre + 1], d[centre + 2]]);
+      }
+      return put.call(this, image, x, y, ...dirty);
+    };
+  });
+  await page.reload();
+  await startGame(page);
+  // Alt+Enter and the button take the page to full screen, Alt+Enter back (in full screen the
+  // button is out of sight with the rest of the page).
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id || '');
+  const altEnter = async () => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await sleep(300);
+    return fullscreen();
+  };
+  const states = [await altEnter(), await altEnter()];
+  await page.click('#fullscreen');
+  await sleep(300);
+  states.push(await fullscreen(), await altEnter());
+  check(states.join() === 'stage,,stage,',
+        `Alt+Enter and the full-screen button switch the page to full screen and back (${states})`);
+  await settle(page);
+  await page.keyboard.press('Escape');
+  await sleep(600);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('end')).display !== 'none',
+                             {timeout: 5000});
+  const paints = await page.evaluate(() => window.vortelPaints);
+  const wiping = paints.some(([corner, r, g, b]) => corner === 0 && r + g + b > 0);
+  const last = paints[paints.length - 1];
+  check(wiping && last[1] + last[2] + last[3] === 0,
+        'Esc then Enter: the screen turned black from the edges inward');
+  const text = await page.evaluate(() => document.getElementById('end').innerText);
+  check(/Thanks for playing/.test(text) && /New session/.test(text),
+        'the end page thanks the player and offers a new session');
+  await page.click('#again');
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  check(true, 'the new-session button starts the game again');
+  await page.close();
+}
+
+async function errorsOnThePage(context) {
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.Module = {onRuntimeInitialized: () => Module.FS.unlink('/vortel/vortel.dat')};
+  });
+  await page.goto(`${base}/?seed=1`);
+  await page.waitForSelector('#report:not([hidden])', {timeout: 20000});
+  let report = await page.evaluate(() => document.getElementById('report').textContent);
+  check(/runtime error 2: file not found in 'vortel\.dat'/.test(report),
+        `a missing data file is reported on the page: "${report}"`);
+  await page.close();
+
+  const bad = await open(context, {query: '?seed=12x'});
+  await bad.waitForSelector('#report:not([hidden])', {timeout: 10000});
+  report = await bad.evaluate(() => document.getElementById('report').textContent);
+  check(/bad seed '12x'/.test(report), `a bad seed is reported on the page: "${report}"`);
+  await bad.close();
+
+  const closed = await context.newPage();
+  await closed.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', {get: () => undefined});
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  });
+  await closed.goto(`${base}/?seed=1`);
+  await closed.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0,
+                               {timeout: 10000});
+  const [hidden, text] = await closed.evaluate(() => {
+    const notice = document.getElementById('notice');
+    return [notice.hidden, notice.textContent];
+  });
+  check(!hidden && /scores will not be kept/.test(text),
+        'without storage the game plays and the page says scores will not be kept');
+  await closed.keyboard.press('Enter');
+  await sleep(IntroMs);
+  await settle(closed);
+  const [main] = replayShots(['key enter', `wait ${IntroMs}`, 'shot'], {seed: 1});
+  const result = await matches(closed, main, 5000);
+  check(result.ok, `without storage and without Web Audio the game plays the same${detail(result)}`);
+  await closed.close();
+}
+
+// --- The run --------------------------------------------------------------------------------
+
+const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                 '--directory', webDir], {stdio: ['ignore', 'pipe', 'ignore']});
+const port = await new Promise((resolve, reject) => {
+  server.stdout.on('data', (chunk) => {
+    const found = /port (\d+)/.exec(chunk.toString());
+    if (found) resolve(found[1]);
+  });
+  server.on('exit', () => reject(new Error('the web server did not start')));
+});
+const base = `http://127.0.0.1:${port}`;
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox'],
+});
+try {
+  const only = process.env.VORTEL_PAGE_TEST;
+  const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
+                 errorsOnThePage].filter((test) => !only || test.name === only);
+  // Each check in its own browser context: its own IndexedDB, so no table carries over. One
+  // after the other, so that no page competes with another for the processor.
+  for (const test of tests) {
+    const context = await browser.createBrowserContext();
+    try {
+      await test(context);
+    } catch (error) {
+      check(false, `${test.name}: ${error.stack}`);
+    } finally {
+      await context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  server.kill();
+}
+console.log(`page checks: ${passes} passed, ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);
