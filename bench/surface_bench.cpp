@@ -46,8 +46,8 @@ void BM_Line(benchmark::State& state) {
   Open();
   SetColor(8);
   for (auto _ : state) {
-    Line(10, 10, 630, 30);   // shallow
-    Line(150, 80, 170, 480);  // steep
+    Line(10, 10, 630, 30);     // shallow
+    Line(150, 80, 170, 480);   // steep
     Line(100, 200, 500, 200);  // horizontal
   }
   state.SetItemsProcessed(state.iterations() * 3);

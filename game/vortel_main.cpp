@@ -19,13 +19,14 @@ namespace {
 std::optional<GameApplication> TheGame;
 
 constexpr const char* Usage =
-    "usage: vortel [FONTDIR]\n"
+    "usage: vortel [--verbose] [FONTDIR]\n"
     "\n"
     "VORTEL, a puzzle of coloured balls: drag a ball to a neighbouring cell, or jump it along\n"
     "its row, column or diagonal over a gapless run of balls. Four or more of one colour\n"
     "in a line vanish.\n"
     "\n"
     "  FONTDIR    directory of the stroked font files (*.jhf); default: the current one\n"
+    "  --verbose  say on stderr when the game plays without sound\n"
     "\n"
     "Files in the current directory: vortel.dat (intro logo), vortel.hlp (hints), the\n"
     "pictures *.put, and vortel.res (score table, created when missing).\n"
@@ -33,7 +34,10 @@ constexpr const char* Usage =
     "Mouse: left button drags a ball and presses buttons; right button on a button, or\n"
     "resting the pointer on it, shows its hint.\n"
     "Keys: Esc asks to quit; in dialogs Enter presses the focused button, Tab moves the\n"
-    "focus, Esc closes.\n";
+    "focus, Esc closes; Alt+Enter toggles full screen.\n"
+    "\n"
+    "VORTEL_RENDERER=software or =accelerated draws the window with the processor or with\n"
+    "the graphics card; by default the card, unless its OpenGL is drawn by the processor.\n";
 
 // What a freshly started program holds before the game sets anything.
 void StartToolkit() {

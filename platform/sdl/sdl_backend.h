@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/sdl_screen.h"
 
 namespace platform {
 
@@ -16,14 +17,14 @@ namespace platform {
 // reported first; closing the window gives 0, a signal 128 + its number). Graphics and
 // the window are shut down either way. When no window can be opened, says why on
 // stderr and returns 1.
-int RunInWindow(const std::function<int()>& program);
-
 class WindowBackend : public Backend {
  public:
   struct Options {
     int Scale = 0;        // window size in frame multiples; 0: the largest that fits
     bool Sound = true;    // play the speaker (silent anyway without a sound device)
     bool Signals = true;  // SIGINT and SIGTERM end the program at its next wait point
+    RendererChoice Renderer = RendererChoice::Automatic;
+    bool Verbose = false;  // one line on stderr when there is no sound
   };
 
   // Starts SDL and opens the window; throws std::runtime_error with the reason when it
@@ -53,6 +54,8 @@ class WindowBackend : public Backend {
   std::uint32_t WindowId() const;
   std::uint64_t Presents() const;
   std::uint64_t Uploads() const;
+  std::uint64_t UploadedRows() const;
+  bool SoftwareRenderer() const;
   bool Fullscreen() const;
   bool HasSound() const;
   // The window's picture as it would be presented now, 0xAARRGGBB row by row.
@@ -62,5 +65,13 @@ class WindowBackend : public Backend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Opens the window, makes it the active back-end and runs `program`. Returns what the
+// program returns or, when a ProgramStop ends it, that stop's code (a runtime error is
+// reported first; closing the window gives 0, a signal 128 + its number). Graphics and
+// the window are shut down either way. When no window can be opened (or VORTEL_RENDERER
+// holds an unknown value), says why on stderr and returns 1. The renderer comes from
+// VORTEL_RENDERER; with `verbose`, one line says so when there is no sound.
+int RunInWindow(const std::function<int()>& program, bool verbose = false);
 
 }  // namespace platform

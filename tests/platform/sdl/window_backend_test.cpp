@@ -222,16 +222,28 @@ TEST_F(WindowBackendTest, MouseEventsMoveTheDriversPointer) {
   EXPECT_EQ(platform::MouseState().X, 150);
   EXPECT_EQ(platform::MouseState().Y, 200);
 
-  // Then it follows the hand's motion, stops at the range and comes back at once.
+  // Then it follows the hand's motion, stops at the range and comes back at once: where
+  // the pointer stops, the system pointer is moved back to it.
   struct Step {
     int Dx, Dy, X, Y;
   };
   const Step steps[] = {{10, -5, 160, 195}, {300, 0, 400, 195}, {50, 0, 400, 195},
                         {-1, 0, 399, 195},  {0, -500, 399, 0},  {0, 1, 399, 1}};
+  int handX = 150, handY = 200;
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(s.Dx) + "," + std::to_string(s.Dy));
-    PushMotion(0, 0, s.Dx, s.Dy);  // the absolute place no longer counts
+    handX += s.Dx;
+    handY += s.Dy;
+    PushMotion(handX, handY, s.Dx, s.Dy);
     backend_->HandleEvents();
+    EXPECT_EQ(platform::MouseState().X, s.X);
+    EXPECT_EQ(platform::MouseState().Y, s.Y);
+    if (handX != s.X || handY != s.Y) {
+      SDL_GetMouseState(&handX, &handY);  // where SDL moved the system pointer
+      EXPECT_EQ(handX, s.X);
+      EXPECT_EQ(handY, s.Y);
+    }
+    backend_->HandleEvents();  // the system pointer's move, as the window reports it
     EXPECT_EQ(platform::MouseState().X, s.X);
     EXPECT_EQ(platform::MouseState().Y, s.Y);
   }
