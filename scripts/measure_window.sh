@@ -58,7 +58,7 @@ start_program() {
   (cd "$work" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program") >/dev/null 2>&1 &
   program_pid=$!
   for _ in $(seq 100); do
-  window=$(xdotool search --pid "$program_pid" --name VORTEL 2>/dev/null | head -1 || true)
+    window=$(xdotool search --onlyvisible --pid "$program_pid" --name VORTEL 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     sleep 0.05
   done
@@ -66,7 +66,7 @@ start_program() {
 }
 to_main_screen() {
   sleep 2
-  xdotool key --window "$window" space
+  xdotool mousemove --window "$window" 20 20 key space
   sleep 8
 }
 # CPU time of all threads, in nanoseconds of scheduler run time; and in clock ticks of
