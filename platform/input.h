@@ -10,13 +10,13 @@ namespace platform {
 // --- Keyboard -------------------------------------------------------------------------
 // Keys without a character arrive as two codes: 0, then the scan code.
 namespace Scan {
-constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                       Down = 80, PgDn = 81, Delete = 83, F1 = 59, F10 = 68;
+constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                       PgDn = 81, Delete = 83, F1 = 59, F10 = 68;
 }
 constexpr int KeyBufferCodes = 64;  // room for 32 two-code keys
 
-bool KeyPressed();          // never blocks
-std::uint8_t ReadKey();     // waits for the next code (a wait point)
+bool KeyPressed();       // never blocks
+std::uint8_t ReadKey();  // waits for the next code (a wait point)
 
 // Back-end side of the keyboard: false when the buffer is full and the key is dropped.
 bool PushKeyCode(std::uint8_t code);
@@ -38,6 +38,8 @@ void MouseHide();
 void MouseRead(int& buttons, int& x, int& y);
 void MouseSetXRange(int min, int max);
 void MouseSetYRange(int min, int max);
+// Function 3 as one value (held in registers, for the callers that read it every turn).
+MouseDriverState MouseReadState();
 
 // Back-end side of the driver.
 void SetMouseAvailable(bool available);  // what the next reset reports (default: present)

@@ -14,9 +14,11 @@ struct KeyBuffer {
   int Count = 0;  // codes waiting
 };
 
-KeyBuffer& Buffer() {
-  static KeyBuffer buffer;
-  return buffer;
+// Plain static data (no guarded local): it is polled before every view's turn.
+KeyBuffer theBuffer;
+
+inline KeyBuffer& Buffer() {
+  return theBuffer;
 }
 
 void Put(KeyBuffer& buffer, std::uint8_t code) {

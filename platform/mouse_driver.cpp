@@ -19,9 +19,11 @@ struct MouseDriver {
   int MinX = 0, MaxX = ScreenWidth - 1, MinY = 0, MaxY = ScreenHeight - 1;
 };
 
-MouseDriver& Driver() {
-  static MouseDriver driver;
-  return driver;
+// Plain static data (no guarded local): every view reads it every event-loop turn.
+MouseDriver theDriver;
+
+inline MouseDriver& Driver() {
+  return theDriver;
 }
 
 // A range is kept on the screen, so the pointer can never leave the frame.
@@ -63,14 +65,10 @@ void MouseHide() {
 }
 
 void MouseRead(int& buttons, int& x, int& y) {
-  const MouseDriver& driver = Driver();
-  if (!driver.Installed) {
-    buttons = x = y = 0;
-    return;
-  }
-  buttons = driver.Buttons;
-  x = driver.X;
-  y = driver.Y;
+  const MouseDriverState read = MouseReadState();
+  buttons = read.Buttons;
+  x = read.X;
+  y = read.Y;
 }
 
 void MouseSetXRange(int min, int max) {
@@ -109,6 +107,12 @@ void MouseMoveTo(int x, int y) {
 
 void MouseSetButtons(int buttons) {
   Driver().Buttons = buttons & 3;
+}
+
+MouseDriverState MouseReadState() {
+  const MouseDriver& driver = Driver();
+  if (!driver.Installed) return {0, 0, 0};
+  return {driver.Buttons, driver.X, driver.Y};
 }
 
 MouseDriverState MouseState() {

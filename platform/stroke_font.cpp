@@ -31,7 +31,9 @@ class LineReader {
   std::size_t pos_ = 0;
 };
 
-bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+bool IsBlank(std::string_view s) {
+  return s.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 // A right-aligned decimal field (spaces, then digits); false when it is anything else.
 bool ParseField(std::string_view field, int& value) {
@@ -46,7 +48,9 @@ bool ParseField(std::string_view field, int& value) {
   return true;
 }
 
-inline std::int8_t Coordinate(char c) { return static_cast<std::int8_t>(c - 'R'); }
+inline std::int8_t Coordinate(char c) {
+  return static_cast<std::int8_t>(c - 'R');
+}
 
 inline int ScaleUnits(int units, int capPixels) {
   // Rounded units * capPixels / CapHeight, also for negative units.
@@ -160,8 +164,8 @@ int StrokeTextWidth(const StrokeFont& font, std::string_view text, int capPixels
 }
 
 std::uint64_t DrawStrokeText(const raster::Target& t, const StrokeFont& font, std::int64_t x,
-                             std::int64_t y, std::string_view text, int capPixels,
-                             bool vertical, std::uint8_t colour) {
+                             std::int64_t y, std::string_view text, int capPixels, bool vertical,
+                             std::uint8_t colour) {
   const raster::Pen pen{colour, false, 0xFFFF};
   const StrokeFont::Scaled& sized = font.ScaledTo(capPixels);
   const std::int64_t bottom = vertical ? y + StrokeTextWidth(font, text, capPixels) - 1 : 0;

@@ -67,7 +67,7 @@ int StrokeTextWidth(const StrokeFont& font, std::string_view text, int capPixels
 // the cap line at x and the text's start at its bottom, y + width - 1). Strokes are solid
 // lines in `colour`. Returns the pixels the lines looked at.
 std::uint64_t DrawStrokeText(const raster::Target& t, const StrokeFont& font, std::int64_t x,
-                             std::int64_t y, std::string_view text, int capPixels,
-                             bool vertical, std::uint8_t colour);
+                             std::int64_t y, std::string_view text, int capPixels, bool vertical,
+                             std::uint8_t colour);
 
 }  // namespace platform

@@ -22,13 +22,13 @@ void HideMouse() {
 }
 
 void ReadMouse(MouseState& state) {
-  state = MouseState{0, 0, 0};
-  if (!MousePresent) return;
-  int buttons = 0, x = 0, y = 0;
-  platform::MouseRead(buttons, x, y);
-  state.Buttons = static_cast<std::int16_t>(buttons);
-  state.X = static_cast<std::int16_t>(x);
-  state.Y = static_cast<std::int16_t>(y);
+  if (!MousePresent) {
+    state = MouseState{0, 0, 0};
+    return;
+  }
+  const platform::MouseDriverState read = platform::MouseReadState();
+  state = MouseState{static_cast<std::int16_t>(read.Buttons), static_cast<std::int16_t>(read.X),
+                     static_cast<std::int16_t>(read.Y)};
 }
 
 void SetMouseRange(int x1, int y1, int x2, int y2) {
