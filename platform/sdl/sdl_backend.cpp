@@ -191,10 +191,11 @@ struct WindowBackend::Impl {
 WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
   // SDL would turn the signals into a quit event; they get their own exit code here.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const RendererChoice renderer = ResolveRenderer(options.Renderer);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
   sdlStarted = true;
-  screen = std::make_unique<SdlScreen>(options.Scale, options.Renderer);
+  screen = std::make_unique<SdlScreen>(options.Scale, renderer);
   tracker = std::make_unique<PointerTracker>(screen->Scaler());
   if (options.Sound) {
     std::string whyNot;

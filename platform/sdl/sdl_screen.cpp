@@ -2,9 +2,12 @@
 #include "platform/sdl/sdl_screen.h"
 
 #include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -71,6 +74,24 @@ bool HardwareOpenGl() {
 
 }  // namespace
 
+RendererChoice ResolveRenderer(RendererChoice choice) {
+  if (choice != RendererChoice::Automatic) return choice;
+  const char* sdlDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (sdlDriver != nullptr && *sdlDriver != '\0') return choice;  // SDL's own choice
+  // Loading OpenGL leaves its libraries and, drawn by the processor, a pool of threads
+  // in the process for good: a child process looks instead.
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool hardware = SDL_Init(SDL_INIT_VIDEO) == 0 && HardwareOpenGl();
+    _exit(hardware ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return RendererChoice::Software;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RendererChoice::Accelerated
+                                                       : RendererChoice::Software;
+}
+
 RendererChoice RendererFromEnvironment() {
   const char* value = std::getenv("VORTEL_RENDERER");
   const std::string_view choice = value != nullptr ? value : "";
@@ -91,12 +112,8 @@ bool IsSoftwareOpenGl(const char* rendererName) {
 
 SdlScreen::SdlScreen(int scale, RendererChoice renderer) : scaler_(ScreenWidth, ScreenHeight) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // A renderer named in SDL's own variable is SDL's choice.
-  const char* sdlDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  const bool sdlChooses =
-      renderer == RendererChoice::Automatic && sdlDriver != nullptr && *sdlDriver != '\0';
-  software_ = renderer == RendererChoice::Software ||
-              (renderer == RendererChoice::Automatic && !sdlChooses && !HardwareOpenGl());
+  const bool sdlChooses = renderer == RendererChoice::Automatic;
+  software_ = renderer == RendererChoice::Software;
   // The software renderer draws into the window system's framebuffer, not into an
   // OpenGL texture; SDL decides that when the window's surface is first made.
   if (software_) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);

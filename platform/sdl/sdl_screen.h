@@ -23,6 +23,9 @@ enum class RendererChoice {
   Software,
   Accelerated,
 };
+// Before SDL starts: Automatic becomes Software or Accelerated after a look at OpenGL
+// here, unless SDL_RENDER_DRIVER names SDL's own choice (then it stays Automatic).
+RendererChoice ResolveRenderer(RendererChoice choice);
 // From VORTEL_RENDERER (software, accelerated; unset or empty: automatic). Throws
 // std::runtime_error naming the variable on any other value.
 RendererChoice RendererFromEnvironment();
@@ -34,7 +37,8 @@ class SdlScreen {
  public:
   // Opens the window at `scale` times the frame, or at the largest whole scale that fits
   // the desktop when `scale` is 0; never larger than the usable desktop, scaled down
-  // below 1:1 when even that does not fit. Throws std::runtime_error with SDL's reason.
+  // below 1:1 when even that does not fit. `renderer` as ResolveRenderer left it
+  // (Automatic: SDL picks). Throws std::runtime_error with SDL's reason.
   SdlScreen(int scale, RendererChoice renderer);
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;

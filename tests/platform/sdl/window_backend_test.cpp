@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -443,6 +444,80 @@ TEST_F(WindowBackendTest, SpeakerPlaysThroughTheSoundDevice) {
   platform::Delay(5);
   platform::NoSound();
   platform::Delay(50);  // the device takes the tone while the program goes on
+}
+
+TEST_F(WindowBackendTest, OnlyTheChangedRowsAreUploaded) {
+  StartGraphics();
+  FillScreen(3);
+  backend_->PresentIfChanged();
+  struct Case {
+    const char* Name;
+    int Y1, Y2;  // rows drawn into
+    int Rows;    // rows that differ and go up
+  };
+  const Case cases[] = {{"one pixel", 200, 200, 1},
+                        {"a cell", 80, 119, 40},
+                        {"top and bottom rows", 0, 479, 2},
+                        {"redrawn the same", 300, 300, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::uint64_t rows = backend_->UploadedRows();
+    if (c.Rows == 2) {
+      platform::PutPixel(7, c.Y1, 14);
+      platform::PutPixel(7, c.Y2, 14);
+    } else {
+      platform::SetFillStyle(platform::SolidFill, c.Rows == 0 ? 3 : 12);
+      platform::Bar(150, c.Y1, 189, c.Y2);
+    }
+    backend_->PresentIfChanged();
+    EXPECT_EQ(backend_->UploadedRows() - rows, static_cast<std::uint64_t>(c.Rows));
+    EXPECT_EQ(PixelAt(7, c.Y2), Opaque(c.Rows == 2 ? 14 : 3));
+    EXPECT_EQ(PixelAt(150, c.Y1), Opaque(c.Rows == 0 ? 3 : (c.Rows == 2 ? 3 : 12)));
+  }
+}
+
+TEST(RendererChoiceTest, NamesAndSoftwareOpenGl) {
+  struct Case {
+    const char* Value;
+    bool Valid;
+    platform::RendererChoice Want;
+  };
+  const Case cases[] = {{"", true, platform::RendererChoice::Automatic},
+                        {"software", true, platform::RendererChoice::Software},
+                        {"accelerated", true, platform::RendererChoice::Accelerated},
+                        {"Software", false, {}},
+                        {"gpu", false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    setenv("VORTEL_RENDERER", c.Value, 1);
+    if (c.Valid)
+      EXPECT_EQ(platform::RendererFromEnvironment(), c.Want);
+    else
+      EXPECT_THROW(platform::RendererFromEnvironment(), std::runtime_error);
+  }
+  unsetenv("VORTEL_RENDERER");
+  for (const char* soft :
+       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast"})
+    EXPECT_TRUE(platform::IsSoftwareOpenGl(soft)) << soft;
+  for (const char* card :
+       {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
+        "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1060/PCIe/SSE2"})
+    EXPECT_FALSE(platform::IsSoftwareOpenGl(card)) << card;
+}
+
+TEST_F(WindowBackendTest, ForcedSoftwareRendererDrawsTheSamePicture) {
+  WindowBackend::Options options;
+  options.Sound = false;
+  options.Signals = false;
+  options.Renderer = platform::RendererChoice::Software;
+  Open(options);
+  EXPECT_TRUE(backend_->SoftwareRenderer());
+  StartGraphics();
+  FillScreen(9);
+  platform::MouseReset();
+  platform::MouseShow();
+  EXPECT_EQ(PixelAt(0, 0), Opaque(9));
+  EXPECT_EQ(PixelAt(321, 242), 0xFFFFFFFFu);
 }
 
 class RunInWindowTest : public WindowBackendTest {
