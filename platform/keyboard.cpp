@@ -6,19 +6,16 @@
 
 namespace platform {
 
+namespace detail {
+KeyBuffer keyBuffer;
+}  // namespace detail
+
 namespace {
 
-struct KeyBuffer {
-  std::array<std::uint8_t, KeyBufferCodes> Codes{};
-  int Head = 0;   // next code to read
-  int Count = 0;  // codes waiting
-};
-
-// Plain static data (no guarded local): it is polled before every view's turn.
-KeyBuffer theBuffer;
+using detail::KeyBuffer;
 
 inline KeyBuffer& Buffer() {
-  return theBuffer;
+  return detail::keyBuffer;
 }
 
 void Put(KeyBuffer& buffer, std::uint8_t code) {
@@ -27,10 +24,6 @@ void Put(KeyBuffer& buffer, std::uint8_t code) {
 }
 
 }  // namespace
-
-bool KeyPressed() {
-  return Buffer().Count > 0;
-}
 
 std::uint8_t ReadKey() {
   KeyBuffer& buffer = Buffer();

@@ -8,22 +8,16 @@
 
 namespace platform {
 
+namespace detail {
+MouseDriver mouseDriver;
+}  // namespace detail
+
 namespace {
 
-struct MouseDriver {
-  bool Available = true;   // what a reset finds
-  bool Installed = false;  // reset found a mouse: the driver functions work
-  int HideLevel = -1;      // 0 shown; below 0 hidden
-  int Buttons = 0;
-  int X = ScreenWidth / 2, Y = ScreenHeight / 2;
-  int MinX = 0, MaxX = ScreenWidth - 1, MinY = 0, MaxY = ScreenHeight - 1;
-};
-
-// Plain static data (no guarded local): every view reads it every event-loop turn.
-MouseDriver theDriver;
+using detail::MouseDriver;
 
 inline MouseDriver& Driver() {
-  return theDriver;
+  return detail::mouseDriver;
 }
 
 // A range is kept on the screen, so the pointer can never leave the frame.
@@ -107,17 +101,6 @@ void MouseMoveTo(int x, int y) {
 
 void MouseSetButtons(int buttons) {
   Driver().Buttons = buttons & 3;
-}
-
-MouseDriverState MouseReadState() {
-  const MouseDriver& driver = Driver();
-  if (!driver.Installed) return {0, 0, 0};
-  return {driver.Buttons, driver.X, driver.Y};
-}
-
-MouseDriverState MouseState() {
-  const MouseDriver& driver = Driver();
-  return {driver.Buttons, driver.X, driver.Y};
 }
 
 void MouseGetRange(int& minX, int& maxX, int& minY, int& maxY) {

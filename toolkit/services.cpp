@@ -21,16 +21,6 @@ void HideMouse() {
   if (MousePresent) platform::MouseHide();
 }
 
-void ReadMouse(MouseState& state) {
-  if (!MousePresent) {
-    state = MouseState{0, 0, 0};
-    return;
-  }
-  const platform::MouseDriverState read = platform::MouseReadState();
-  state = MouseState{static_cast<std::int16_t>(read.Buttons), static_cast<std::int16_t>(read.X),
-                     static_cast<std::int16_t>(read.Y)};
-}
-
 void SetMouseRange(int x1, int y1, int x2, int y2) {
   if (!MousePresent) return;
   platform::MouseSetXRange(x1, x2);
