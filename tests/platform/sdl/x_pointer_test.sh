@@ -3,10 +3,12 @@
 # start-up, and after a drag that runs past the board's edge, moving the system pointer to
 # the exit button and clicking opens the quit question (Enter then ends the game with 0).
 #
-# Usage: x_pointer_test.sh VORTEL RUNDIR
+# Usage: x_pointer_test.sh VORTEL RUNDIR [SCALE]
+#   SCALE  the window's size in frame multiples (1, or 2 on a screen that fits twice)
 set -euo pipefail
 program=$1
 run_dir=$2
+scale=${3:-1}
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
 done
@@ -22,7 +24,9 @@ cleanup() {
 trap cleanup EXIT
 
 # A display number nobody uses, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+screen=1024x768x24
+[ "$scale" -ge 2 ] && screen=$((640 * scale + 100))x$((480 * scale + 100))x24
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
@@ -43,13 +47,13 @@ start_game() {
   [ -n "$window" ] || { echo "no window"; exit 1; }
   # The intro ends with a key; the main screen is up once its animation is over.
   sleep 1
-  xdotool mousemove --window "$window" 600 400 key space
+  xdotool mousemove --window "$window" $((600 * scale)) $((400 * scale)) key space
   sleep 10
 }
 
 # Clicks the exit button and confirms: the game must end with 0 within a few seconds.
 quit_through_exit_button() {
-  xdotool mousemove --window "$window" 15 15
+  xdotool mousemove --window "$window" $((15 * scale)) $((15 * scale))
   sleep 0.3
   xdotool click 1
   sleep 1
@@ -69,9 +73,9 @@ quit_through_exit_button() {
   echo "ok: $1"
 }
 
-# Centre of board cell (column, row), both 1 to 8, in window pixels at 1:1.
-cell_x() { echo $((150 + ($1 - 1) * 42 + 19)); }
-cell_y() { echo $((80 + ($1 - 1) * 42 + 19)); }
+# Centre of board cell (column, row), both 1 to 8, in window pixels.
+cell_x() { echo $(((150 + ($1 - 1) * 42 + 19) * scale)); }
+cell_y() { echo $(((80 + ($1 - 1) * 42 + 19) * scale)); }
 
 start_game
 quit_through_exit_button "right after start-up"
@@ -83,7 +87,7 @@ ball=""
 for row in 1 2 3 4 5 6 7 8; do
   for column in 1 2 3 4 5 6 7 8; do
     x=$(cell_x "$column"); y=$(cell_y "$row")
-    rgb=$(od -An -tu1 -j $(((y * 640 + x) * 3)) -N3 "$work/shot.rgb" | tr -s ' ')
+    rgb=$(od -An -tu1 -j $(((y * 640 * scale + x) * 3)) -N3 "$work/shot.rgb" | tr -s ' ')
     if [ "$rgb" != " 170 170 170" ]; then ball="$x $y"; break 2; fi
   done
 done
@@ -91,7 +95,7 @@ done
 read -r bx by <<<"$ball"
 # Drag it 160 pixels past the board's left edge and back to where it was.
 xdotool mousemove --window "$window" "$bx" "$by" mousedown 1
-for x in $(seq "$bx" -20 -10) $(seq -10 20 "$bx"); do
+for x in $(seq "$bx" $((-20 * scale)) $((-10 * scale))) $(seq $((-10 * scale)) $((20 * scale)) "$bx"); do
   xdotool mousemove --window "$window" -- "$x" "$by"
   sleep 0.02
 done
