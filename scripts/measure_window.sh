@@ -66,7 +66,8 @@ start_program() {
 }
 to_main_screen() {
   sleep 2
-  xdotool mousemove --window "$window" 20 20 key space
+  # The pointer rests right of the board, where no view reacts to it.
+  xdotool mousemove --window "$window" 600 400 key space
   sleep 8
 }
 # CPU time of all threads, in nanoseconds of scheduler run time; and in clock ticks of
