@@ -1,6 +1,8 @@
-// The palette lookup: a plain loop, and 16 or 32 pixels at a time with byte shuffles, the
-// palette's blue, green and red bytes each held in one 16-entry shuffle table.
+// The palette lookup: a plain loop (two pixels a step), and 16 or 32 pixels at a time with byte
+// shuffles, the palette's blue, green and red bytes each held in one 16-entry shuffle table.
 #include "platform/palette_convert.h"
+
+#include <cstring>
 
 #include "platform/graphics.h"
 
@@ -15,8 +17,25 @@ namespace {
 
 constexpr std::uint8_t ColourMask = 0x0F;
 
+// Two neighbouring pixels at once: both colour numbers index one table of pixel pairs.
+struct PairTable {
+  std::uint32_t Pairs[256][2];
+  PairTable() {
+    for (int i = 0; i < 256; ++i) {
+      Pairs[i][0] = Palette[i >> 4];
+      Pairs[i][1] = Palette[i & ColourMask];
+    }
+  }
+};
+
 void ConvertPlain(const std::uint8_t* in, std::uint32_t* out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) out[i] = Palette[in[i] & ColourMask];
+  static const PairTable table;
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const unsigned pair = ((in[i] & ColourMask) << 4) | (in[i + 1] & ColourMask);
+    std::memcpy(out + i, table.Pairs[pair], sizeof table.Pairs[pair]);
+  }
+  if (i < count) out[i] = Palette[in[i] & ColourMask];
 }
 
 #ifdef VORTEL_X86
