@@ -21,6 +21,7 @@
 #include "platform/runtime_error.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/window_event_wait.h"
 #include "platform/speaker.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ namespace {
 constexpr std::int64_t PumpEveryUs = 2000;
 // The program clock may run this far ahead of the wall clock before the program waits:
 // turns that see no new input run in one go, and input ends the wait at once.
-constexpr std::int64_t RunAheadUs = 10000;
+constexpr std::int64_t RunAheadUs = 20000;
 // Longest single wait, so that a signal is noticed soon.
 constexpr std::int64_t MaxWaitUs = 50000;
 // The program clock may fall this far behind (a slow machine) before the lost time is
@@ -163,6 +164,7 @@ struct WindowBackend::Impl {
   bool sdlStarted = false;
   std::unique_ptr<SdlScreen> screen;
   std::unique_ptr<PointerTracker> tracker;
+  std::unique_ptr<WindowEventWait> eventWait;
   std::unique_ptr<SdlSpeaker> speaker;
 
   bool closed = false;
@@ -197,6 +199,7 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
   sdlStarted = true;
   screen = std::make_unique<SdlScreen>(options.Scale, renderer);
   tracker = std::make_unique<PointerTracker>(screen->Scaler());
+  eventWait = std::make_unique<WindowEventWait>(screen->Window());
   if (options.Sound) {
     std::string whyNot;
     speaker = SdlSpeaker::Open(&whyNot);
@@ -230,6 +233,7 @@ WindowBackend::Impl::~Impl() {
     pendingSignal = 0;
   }
   speaker.reset();
+  eventWait.reset();
   tracker.reset();
   screen.reset();
   if (sdlStarted) SDL_Quit();
@@ -286,17 +290,18 @@ void WindowBackend::Impl::HandleEvents() {
   KeepHandWithPointer();
 }
 
-// Sleeps until a window event comes or the time is up; true when events came (and were
+// Sleeps until window events come or the time is up; true when events came (and were
 // handled).
 bool WindowBackend::Impl::WaitForEvents(std::int64_t timeoutUs) {
   const int ms =
       static_cast<int>(std::clamp<std::int64_t>((timeoutUs + 999) / 1000, 0, MaxWaitUs / 1000));
-  SDL_Event e;
-  const bool came = SDL_WaitEventTimeout(&e, ms) != 0;
-  if (came) Handle(e);
+  SDL_Event first;
+  const WindowEventWait::Woken woken = eventWait->Wait(ms, first);
   lastPump = WallUs();
+  if (woken == WindowEventWait::Woken::Timeout) return false;
+  if (woken == WindowEventWait::Woken::FirstTaken) Handle(first);
   HandleEvents();
-  return came;
+  return true;
 }
 
 void WindowBackend::Impl::Place(int windowX, int windowY) {

@@ -320,8 +320,11 @@ void SdlScreen::Present() {
 
 std::vector<std::uint32_t> SdlScreen::ReadPixels(int& width, int& height) {
   Render(CurrentLook());
-  width = scaler_.WindowWidth();
-  height = scaler_.WindowHeight();
+  // What the renderer holds, also before a new window size has been picked up.
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+    width = scaler_.WindowWidth();
+    height = scaler_.WindowHeight();
+  }
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) !=
       0)

@@ -45,6 +45,7 @@ class SdlScreen {
   SdlScreen& operator=(const SdlScreen&) = delete;
 
   std::uint32_t WindowId() const;
+  SDL_Window* Window() const { return window_; }
   // Picks up a new window size; the picture has to be drawn again.
   void SizeChanged();
   void ToggleFullscreen();
