@@ -31,20 +31,22 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 cp "$run_dir"/* "$work"/
 rm -f "$work/vortel.res"
 
 start_game() {
   # Leaks inside the X and GL libraries are not the game's.
-  (cd "$work" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$program") &
+  (cd "$work" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$program") \
+    2>>"$work/game.err" &
   game_pid=$!
   window=""
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do  # up to 30 s: a loaded machine (a parallel test run) is slow
     window=$(xdotool search --onlyvisible --pid "$game_pid" --name VORTEL 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     sleep 0.05
   done
-  [ -n "$window" ] || { echo "no window"; exit 1; }
+  [ -n "$window" ] || { echo "no window"; cat "$work/game.err"; exit 1; }
   # The intro ends with a key; the main screen is up once its animation is over.
   sleep 1
   xdotool mousemove --window "$window" $((600 * scale)) $((400 * scale)) key space
