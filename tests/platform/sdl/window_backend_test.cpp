@@ -520,6 +520,29 @@ TEST_F(WindowBackendTest, ForcedSoftwareRendererDrawsTheSamePicture) {
   EXPECT_EQ(PixelAt(321, 242), 0xFFFFFFFFu);
 }
 
+TEST_F(WindowBackendTest, TheSoundLibrarySaysNothingOnStderr) {
+  // ALSA itself, with or without a sound card here: never its own lines; --verbose adds
+  // one line of the game's when there is no sound.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "verbose" : "quiet");
+    WindowBackend::Options options;
+    options.Signals = false;
+    options.Verbose = verbose;
+    ::testing::internal::CaptureStderr();
+    Open(options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    if (verbose) {
+      EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_EQ(said.empty(), backend_->HasSound()) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 class RunInWindowTest : public WindowBackendTest {
  protected:
   void SetUp() override { testsupport::ResetPlatform(); }
