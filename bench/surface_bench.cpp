@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/palette_convert.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ void BM_Line(benchmark::State& state) {
   Open();
   SetColor(8);
   for (auto _ : state) {
-    Line(10, 10, 630, 30);   // shallow
-    Line(150, 80, 170, 480);  // steep
+    Line(10, 10, 630, 30);     // shallow
+    Line(150, 80, 170, 480);   // steep
     Line(100, 200, 500, 200);  // horizontal
   }
   state.SetItemsProcessed(state.iterations() * 3);
@@ -146,5 +147,21 @@ void BM_ConvertFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * ScreenWidth * ScreenHeight * 4);
 }
 BENCHMARK(BM_ConvertFrame);
+
+void BM_ConvertFrameWith(benchmark::State& state) {  // 0 plain, 1 SSSE3, 2 AVX2
+  const auto converter = static_cast<PaletteConverter>(state.range(0));
+  if (!PaletteConverterAvailable(converter)) {
+    state.SkipWithError("not on this processor");
+    return;
+  }
+  Open();
+  std::vector<std::uint32_t> rgb(ScreenWidth * ScreenHeight);
+  for (auto _ : state) {
+    ConvertPixelsWith(converter, FrameBuffer(), rgb.data(), rgb.size());
+    benchmark::DoNotOptimize(rgb.data());
+  }
+  state.SetBytesProcessed(state.iterations() * ScreenWidth * ScreenHeight * 4);
+}
+BENCHMARK(BM_ConvertFrameWith)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace

@@ -18,8 +18,9 @@ namespace {
 // Runs the game in the window: recorded into `recordFile`, or watching `replayFile`, or
 // plainly when both are empty. The game's folders are settled by now.
 int RunGameInWindow(const std::function<int()>& game, const std::string& recordFile,
-                    const std::string& replayFile) {
+                    const std::string& replayFile, bool verbose) {
   platform::WindowBackend::Options options;
+  options.Verbose = verbose;
   options.ScreenshotFolder = std::filesystem::path(ScoreFileLocation).parent_path().string();
   if (!recordFile.empty()) {
     const auto recorder = OpenRecording(recordFile);
@@ -45,9 +46,11 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
 
 int main(int argc, char** argv) {
   std::string recordFile, replayFile;
+  bool verbose = false;
   const CommandOption windowOptions[] = {
       {"--record", true, [&](const std::string& file) { recordFile = file; }},
       {"--replay", true, [&](const std::string& file) { replayFile = file; }},
+      {"--verbose", false, [&](const std::string&) { verbose = true; }},
   };
   // Help, version, usage errors and a score table that cannot be kept need no window.
   return VortelMain(
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
           std::fputs("vortel: --record and --replay cannot be used together\n", stderr);
           return 2;
         }
-        return RunGameInWindow(game, recordFile, replayFile);
+        return RunGameInWindow(game, recordFile, replayFile, verbose);
       },
       windowOptions);
 }

@@ -35,7 +35,7 @@ std::optional<GameApplication>& TheGame() {
 }
 
 constexpr const char* UsageLine =
-    "usage: vortel [--help | --version | --record FILE | --replay FILE] [FONTDIR]\n";
+    "usage: vortel [--help | --version | --record FILE | --replay FILE] [--verbose] [FONTDIR]\n";
 
 constexpr const char* Description =
     "\n"
@@ -43,11 +43,12 @@ constexpr const char* Description =
     "its row, column or diagonal over a gapless run of balls. Four or more of one colour\n"
     "in a line vanish.\n"
     "\n"
-    "  FONTDIR    directory of the stroked font files (*.jhf); default: the data folder\n"
-    "  --help     show this text and the folders in use\n"
-    "  --version  show the version\n"
+    "  FONTDIR        directory of the stroked font files (*.jhf); default: the data folder\n"
+    "  --help         show this text and the folders in use\n"
+    "  --version      show the version\n"
     "  --record FILE  play and record the session into FILE\n"
     "  --replay FILE  watch a recording (Esc twice stops)\n"
+    "  --verbose      say on stderr when the game plays without sound\n"
     "\n"
     "When the current directory holds any of the game's data files (vortel.dat: intro\n"
     "logo, vortel.hlp: hints, the pictures *.put), it is a game folder of its own: every\n"
@@ -59,7 +60,11 @@ constexpr const char* Description =
     "Mouse: left button drags a ball and presses buttons; right button on a button, or\n"
     "resting the pointer on it, shows its hint.\n"
     "Keys: Esc asks to quit; in dialogs Enter presses the focused button, Tab moves the\n"
-    "focus, Esc closes. F12 saves a screenshot beside the score table.\n";
+    "focus, Esc closes. F12 saves a screenshot beside the score table; Alt+Enter toggles\n"
+    "full screen.\n"
+    "\n"
+    "VORTEL_RENDERER=software or =accelerated draws the window with the processor or with\n"
+    "the graphics card; by default the card, unless its OpenGL is drawn by the processor.\n";
 
 std::string Shown(const std::string& folder) {
   if (!folder.empty()) return folder;

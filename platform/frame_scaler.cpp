@@ -55,4 +55,25 @@ FramePoint FrameScaler::ToFrame(int windowX, int windowY) const {
           static_cast<int>(std::clamp(fy, 0.0, frameH_ - 1.0))};
 }
 
+FramePoint FrameScaler::ToWindowPixel(int frameX, int frameY) const {
+  const double wx = std::floor(ToWindowX(frameX + 0.5));
+  const double wy = std::floor(ToWindowY(frameY + 0.5));
+  return {static_cast<int>(std::clamp(wx, 0.0, windowW_ - 1.0)),
+          static_cast<int>(std::clamp(wy, 0.0, windowH_ - 1.0))};
+}
+
+FramePoint FrameScaler::FitWindow(int frameWidth, int frameHeight, int roomWidth, int roomHeight,
+                                  int scale) {
+  frameWidth = std::max(frameWidth, 1);
+  frameHeight = std::max(frameHeight, 1);
+  roomWidth = std::max(roomWidth, 1);
+  roomHeight = std::max(roomHeight, 1);
+  const int fits = std::min(roomWidth / frameWidth, roomHeight / frameHeight);
+  if (scale <= 0 || scale > fits) scale = fits;
+  if (scale >= 1) return {frameWidth * scale, frameHeight * scale};
+  FrameScaler scaler(frameWidth, frameHeight);
+  scaler.Resize(roomWidth, roomHeight);
+  return {scaler.Rect().W, scaler.Rect().H};
+}
+
 }  // namespace platform

@@ -22,6 +22,12 @@ class FrameScaler {
   // A new window size; sizes below one pixel count as one.
   void Resize(int windowWidth, int windowHeight);
 
+  // The window size to open on a desktop with this much room: `scale` times the frame
+  // (0: the largest whole scale that fits), never more than the room; when even 1:1 does
+  // not fit, the frame scaled down to fit, in its own proportions.
+  static FramePoint FitWindow(int frameWidth, int frameHeight, int roomWidth, int roomHeight,
+                              int scale);
+
   const FrameRect& Rect() const { return rect_; }
   int WindowWidth() const { return windowW_; }
   int WindowHeight() const { return windowH_; }
@@ -37,6 +43,9 @@ class FrameScaler {
   // Window position of a frame pixel's top left corner.
   double ToWindowX(double frameX) const;
   double ToWindowY(double frameY) const;
+  // A window pixel that shows the given frame pixel (the one nearest its centre), so that
+  // a pointer put there lands on that pixel again.
+  FramePoint ToWindowPixel(int frameX, int frameY) const;
   // Window pixels per frame pixel.
   double ScaleX() const { return static_cast<double>(rect_.W) / frameW_; }
   double ScaleY() const { return static_cast<double>(rect_.H) / frameH_; }

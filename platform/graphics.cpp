@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/bitmap_font.h"
 #include "platform/clock.h"
+#include "platform/palette_convert.h"
 #include "platform/raster.h"
 #include "platform/stroke_font.h"
 
@@ -294,28 +295,8 @@ const std::uint8_t* FrameBuffer() { return surface.Frame; }
 
 std::uint64_t FrameVersion() { return surface.Version; }
 
-namespace {
-
-// Two neighbouring pixels at once: both colour numbers index one table of pixel pairs.
-struct PairTable {
-  std::uint32_t Pairs[256][2];
-  PairTable() {
-    for (int i = 0; i < 256; ++i) {
-      Pairs[i][0] = Palette[i >> 4];
-      Pairs[i][1] = Palette[i & MaxColour];
-    }
-  }
-};
-
-}  // namespace
-
 void ConvertFrame(std::uint32_t* out) {
-  static const PairTable table;
-  const std::uint8_t* in = surface.Frame;
-  for (int i = 0; i < ScreenWidth * ScreenHeight; i += 2) {
-    const unsigned pair = ((in[i] & MaxColour) << 4) | (in[i + 1] & MaxColour);
-    std::memcpy(out + i, table.Pairs[pair], sizeof table.Pairs[pair]);
-  }
+  ConvertPixels(surface.Frame, out, static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
 }
 
 }  // namespace platform

@@ -8,17 +8,16 @@
 
 namespace platform {
 
+namespace detail {
+KeyBuffer keyBuffer;
+}  // namespace detail
+
 namespace {
 
-struct KeyBuffer {
-  std::array<std::uint8_t, KeyBufferCodes> Codes{};
-  int Head = 0;   // next code to read
-  int Count = 0;  // codes waiting
-};
+using detail::KeyBuffer;
 
-KeyBuffer& Buffer() {
-  static KeyBuffer buffer;
-  return buffer;
+inline KeyBuffer& Buffer() {
+  return detail::keyBuffer;
 }
 
 void Put(KeyBuffer& buffer, std::uint8_t code) {
@@ -27,10 +26,6 @@ void Put(KeyBuffer& buffer, std::uint8_t code) {
 }
 
 }  // namespace
-
-bool KeyPressed() {
-  return Buffer().Count > 0;
-}
 
 std::uint8_t ReadKey() {
   KeyBuffer& buffer = Buffer();

@@ -10,20 +10,16 @@
 
 namespace platform {
 
+namespace detail {
+MouseDriver mouseDriver;
+}  // namespace detail
+
 namespace {
 
-struct MouseDriver {
-  bool Available = true;   // what a reset finds
-  bool Installed = false;  // reset found a mouse: the driver functions work
-  int HideLevel = -1;      // 0 shown; below 0 hidden
-  int Buttons = 0;
-  int X = ScreenWidth / 2, Y = ScreenHeight / 2;
-  int MinX = 0, MaxX = ScreenWidth - 1, MinY = 0, MaxY = ScreenHeight - 1;
-};
+using detail::MouseDriver;
 
-MouseDriver& Driver() {
-  static MouseDriver driver;
-  return driver;
+inline MouseDriver& Driver() {
+  return detail::mouseDriver;
 }
 
 // A range is kept on the screen, so the pointer can never leave the frame.
@@ -65,14 +61,10 @@ void MouseHide() {
 }
 
 void MouseRead(int& buttons, int& x, int& y) {
-  const MouseDriver& driver = Driver();
-  if (!driver.Installed) {
-    buttons = x = y = 0;
-    return;
-  }
-  buttons = driver.Buttons;
-  x = driver.X;
-  y = driver.Y;
+  const MouseDriverState read = MouseReadState();
+  buttons = read.Buttons;
+  x = read.X;
+  y = read.Y;
 }
 
 void MouseSetXRange(int min, int max) {
@@ -119,11 +111,6 @@ void MouseSetButtons(int buttons) {
   driver.Buttons = buttons & 3;
   InputRecorder* recorder = ActiveInputRecorder();
   if (recorder != nullptr && driver.Buttons != was) recorder->ButtonsChanged(was, driver.Buttons);
-}
-
-MouseDriverState MouseState() {
-  const MouseDriver& driver = Driver();
-  return {driver.Buttons, driver.X, driver.Y};
 }
 
 void MouseGetRange(int& minX, int& maxX, int& minY, int& maxY) {

@@ -33,7 +33,9 @@ class LineReader {
   std::size_t pos_ = 0;
 };
 
-bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+bool IsBlank(std::string_view s) {
+  return s.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 // A right-aligned decimal field (spaces, then digits); false when it is anything else.
 bool ParseField(std::string_view field, int& value) {
@@ -48,7 +50,9 @@ bool ParseField(std::string_view field, int& value) {
   return true;
 }
 
-inline std::int8_t Coordinate(char c) { return static_cast<std::int8_t>(c - 'R'); }
+inline std::int8_t Coordinate(char c) {
+  return static_cast<std::int8_t>(c - 'R');
+}
 
 inline int ScaleUnits(int units, int capPixels) {
   // Rounded units * capPixels / CapHeight, also for negative units.
@@ -130,23 +134,45 @@ std::span<const StrokePoint> StrokeFont::Points(const StrokeGlyph& glyph) const 
   return std::span<const StrokePoint>(points_).subspan(glyph.First, glyph.Count);
 }
 
+const StrokeFont::Scaled& StrokeFont::ScaledTo(int capPixels) const {
+  for (const Scaled& sized : scaled_)
+    if (sized.CapPixels == capPixels) return sized;
+  constexpr std::size_t MaxSizes = 16;
+  if (scaled_.size() >= MaxSizes) scaled_.clear();
+  Scaled& sized = scaled_.emplace_back();
+  sized.CapPixels = capPixels;
+  sized.Along.resize(points_.size());
+  sized.Across.resize(points_.size());
+  for (const StrokeGlyph& glyph : glyphs_) {
+    for (std::uint32_t i = glyph.First; i < glyph.First + glyph.Count; ++i) {
+      sized.Along[i] = ScaleUnits(points_[i].X - glyph.Left, capPixels);
+      sized.Across[i] = ScaleUnits(points_[i].Y - CapTop, capPixels);
+    }
+  }
+  for (int c = 0; c < 256; ++c) {
+    const StrokeGlyph* glyph = Find(static_cast<unsigned char>(c));
+    if (glyph == nullptr) glyph = Find(' ');  // no glyph: advances like a space
+    sized.Advance[c] = glyph != nullptr ? ScaleUnits(glyph->Right - glyph->Left, capPixels) : 0;
+  }
+  return sized;
+}
+
 int StrokeAdvance(const StrokeFont& font, unsigned char c, int capPixels) {
-  const StrokeGlyph* glyph = font.Find(c);
-  if (glyph == nullptr) glyph = font.Find(' ');  // no glyph: advances like a space
-  if (glyph == nullptr) return 0;
-  return ScaleUnits(glyph->Right - glyph->Left, capPixels);
+  return font.ScaledTo(capPixels).Advance[c];
 }
 
 int StrokeTextWidth(const StrokeFont& font, std::string_view text, int capPixels) {
+  const StrokeFont::Scaled& sized = font.ScaledTo(capPixels);
   std::int64_t width = 0;
-  for (const char c : text) width += StrokeAdvance(font, static_cast<unsigned char>(c), capPixels);
+  for (const char c : text) width += sized.Advance[static_cast<unsigned char>(c)];
   return static_cast<int>(std::min<std::int64_t>(width, INT32_MAX));
 }
 
 std::uint64_t DrawStrokeText(const raster::Target& t, const StrokeFont& font, std::int64_t x,
-                             std::int64_t y, std::string_view text, int capPixels,
-                             bool vertical, std::uint8_t colour) {
+                             std::int64_t y, std::string_view text, int capPixels, bool vertical,
+                             std::uint8_t colour) {
   const raster::Pen pen{colour, false, 0xFFFF};
+  const StrokeFont::Scaled& sized = font.ScaledTo(capPixels);
   const std::int64_t bottom = vertical ? y + StrokeTextWidth(font, text, capPixels) - 1 : 0;
   std::uint64_t pixels = 0;
   std::int64_t advance = 0;  // pen position along the text
@@ -155,17 +181,18 @@ std::uint64_t DrawStrokeText(const raster::Target& t, const StrokeFont& font, st
     if (const StrokeGlyph* glyph = font.Find(c)) {
       std::int64_t lastX = 0;
       std::int64_t lastY = 0;
-      for (const StrokePoint& p : font.Points(*glyph)) {
-        const std::int64_t along = advance + ScaleUnits(p.X - glyph->Left, capPixels);
-        const std::int64_t across = ScaleUnits(p.Y - StrokeFont::CapTop, capPixels);
+      const std::span<const StrokePoint> points = font.Points(*glyph);
+      for (std::uint32_t i = 0; i < glyph->Count; ++i) {
+        const std::int64_t along = advance + sized.Along[glyph->First + i];
+        const std::int64_t across = sized.Across[glyph->First + i];
         const std::int64_t px = vertical ? x + across : x + along;
         const std::int64_t py = vertical ? bottom - along : y + across;
-        if (!p.Move) pixels += raster::DrawLine(t, lastX, lastY, px, py, pen);
+        if (!points[i].Move) pixels += raster::DrawLine(t, lastX, lastY, px, py, pen);
         lastX = px;
         lastY = py;
       }
     }
-    advance += StrokeAdvance(font, c, capPixels);
+    advance += sized.Advance[c];
   }
   return pixels;
 }

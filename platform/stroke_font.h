@@ -42,9 +42,20 @@ class StrokeFont {
   std::span<const StrokePoint> Points(const StrokeGlyph& glyph) const;
   std::size_t GlyphCount() const { return glyphs_.size(); }
 
+  // The font scaled to one size, worked out once per size: every point in pixels from its
+  // glyph's pen position and cap line, and every character's advance.
+  struct Scaled {
+    int CapPixels = 0;
+    std::vector<std::int32_t> Along, Across;  // per point, as Points() lists them
+    std::int32_t Advance[256] = {};           // per character code
+  };
+  const Scaled& ScaledTo(int capPixels) const;
+
  private:
   std::vector<StrokeGlyph> glyphs_;
   std::vector<StrokePoint> points_;
+  // The sizes drawn so far (a program uses a handful).
+  mutable std::vector<Scaled> scaled_;
 };
 
 // Sizes are given as the pixel height `capPixels` of the cap height: font units are
@@ -56,7 +67,7 @@ int StrokeTextWidth(const StrokeFont& font, std::string_view text, int capPixels
 // the cap line at x and the text's start at its bottom, y + width - 1). Strokes are solid
 // lines in `colour`. Returns the pixels the lines looked at.
 std::uint64_t DrawStrokeText(const raster::Target& t, const StrokeFont& font, std::int64_t x,
-                             std::int64_t y, std::string_view text, int capPixels,
-                             bool vertical, std::uint8_t colour);
+                             std::int64_t y, std::string_view text, int capPixels, bool vertical,
+                             std::uint8_t colour);
 
 }  // namespace platform

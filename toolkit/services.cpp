@@ -21,16 +21,6 @@ void HideMouse() {
   if (MousePresent) platform::MouseHide();
 }
 
-void ReadMouse(MouseState& state) {
-  state = MouseState{0, 0, 0};
-  if (!MousePresent) return;
-  int buttons = 0, x = 0, y = 0;
-  platform::MouseRead(buttons, x, y);
-  state.Buttons = static_cast<std::int16_t>(buttons);
-  state.X = static_cast<std::int16_t>(x);
-  state.Y = static_cast<std::int16_t>(y);
-}
-
 void SetMouseRange(int x1, int y1, int x2, int y2) {
   if (!MousePresent) return;
   platform::MouseSetXRange(x1, x2);

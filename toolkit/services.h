@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/input.h"
+
 // Pointer state as read from the driver.
 struct MouseState {
   std::int16_t Buttons;  // 1 = left alone, 2 = right alone, 3 = both
@@ -23,7 +25,16 @@ extern bool MousePresent;
 void ResetMouse();
 void ShowMouse();
 void HideMouse();
-void ReadMouse(MouseState& state);
+// Inline: every clickable view reads the mouse every event-loop turn.
+inline void ReadMouse(MouseState& state) {
+  if (!MousePresent) {
+    state = MouseState{0, 0, 0};
+    return;
+  }
+  const platform::MouseDriverState read = platform::MouseReadState();
+  state = MouseState{static_cast<std::int16_t>(read.Buttons), static_cast<std::int16_t>(read.X),
+                     static_cast<std::int16_t>(read.Y)};
+}
 void SetMouseRange(int x1, int y1, int x2, int y2);
 bool MouseButtonDown();
 

@@ -4,11 +4,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
-#include <thread>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -22,6 +24,7 @@
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/stop_signals.h"
+#include "platform/sdl/window_event_wait.h"
 #include "platform/sdl/window_replay.h"
 #include "platform/speaker.h"
 
@@ -29,20 +32,21 @@ namespace platform {
 
 namespace {
 
-// How often the window's events are fetched while the program runs.
+// How often the window's events are fetched while the program runs without waiting.
 constexpr std::int64_t PumpEveryUs = 2000;
-// The program clock may run this far ahead of the wall clock before the program sleeps.
-constexpr std::int64_t SleepAheadUs = 2000;
-// Longest single sleep, so that events and the picture keep coming during long delays.
-constexpr std::int64_t SleepSliceUs = 10000;
+// The program clock may run this far ahead of the wall clock before the program waits:
+// turns that see no new input run in one go, and input ends the wait at once.
+constexpr std::int64_t RunAheadUs = 20000;
+// Longest single wait, so that a signal is noticed soon.
+constexpr std::int64_t MaxWaitUs = 50000;
 // The program clock may fall this far behind (a slow machine) before the lost time is
 // given up, so that the program does not race afterwards to catch up.
 constexpr std::int64_t MaxLagUs = 100000;
 // While the pointer is hidden for drawing, the picture waits this long at most for it to
 // come back, so that a present does not catch the pointer away in the middle of a draw.
 constexpr std::int64_t MaxPointerWaitUs = 50000;
-// The sleep of one wait for a key.
-constexpr std::int64_t InputWaitUs = 2000;
+// Program clock polls a wait for a key may take at once to catch up with the wall clock.
+constexpr int MaxCatchUpPolls = 1000;
 
 KeyId KeyFor(SDL_Keycode sym, Uint16 mod) {
   switch (sym) {
@@ -130,10 +134,6 @@ int ButtonBit(Uint8 button) {
   return 0;
 }
 
-void SleepUs(std::int64_t us) {
-  if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
-}
-
 }  // namespace
 
 struct WindowBackend::Impl {
@@ -147,8 +147,12 @@ struct WindowBackend::Impl {
   void Rebase(std::uint64_t nowUs, std::int64_t wall);
   void Service(std::int64_t wall);
   void PresentWhenDue(std::int64_t wall);
+  std::int64_t UntilPresentDue(std::int64_t wall) const;
   void Present(std::int64_t wall);
   void HandleEvents();
+  bool WaitForEvents(std::int64_t timeoutUs);
+  void Place(int windowX, int windowY);
+  void KeepHandWithPointer();
   void ReleaseHeldButtons();
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
@@ -159,13 +163,16 @@ struct WindowBackend::Impl {
   bool sdlStarted = false;
   std::unique_ptr<SdlScreen> screen;
   std::unique_ptr<PointerTracker> tracker;
+  std::unique_ptr<WindowEventWait> eventWait;
   std::unique_ptr<SdlSpeaker> speaker;
   std::unique_ptr<WindowReplay> replay;
   std::optional<std::uint32_t> seed;  // the clock's seed, taken once
   std::uint64_t lastAdvanceUs = ~std::uint64_t{0};
 
   bool closed = false;
-  bool resync = true;  // the next pointer event places the pointer under the hand
+  // Where the system pointer is over the window (window coordinates), while it is.
+  bool handInside = false;
+  FramePoint hand{0, 0};
   int buttons = 0;
   // A click whose press and release come in one batch would never be seen down by a
   // program that polls the driver: the release waits until the program has run.
@@ -187,6 +194,7 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
   // SDL would turn the signals into a quit event; they get their own exit code here.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDriver();
+  const RendererChoice renderer = ResolveRenderer(options.Renderer);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string why = SDL_GetError();
     SDL_Quit();  // whatever part of SDL did start
@@ -194,10 +202,16 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
   }
   sdlStarted = true;
   RequireRealDisplay();
-  screen = std::make_unique<SdlScreen>(options.Scale);
+  screen = std::make_unique<SdlScreen>(options.Scale, renderer);
   WatchDisplay(screen->WindowId());
   tracker = std::make_unique<PointerTracker>(screen->Scaler());
-  if (options.Sound) speaker = SdlSpeaker::Open();
+  eventWait = std::make_unique<WindowEventWait>(screen->Window());
+  if (options.Sound) {
+    std::string whyNot;
+    speaker = SdlSpeaker::Open(&whyNot);
+    if (speaker == nullptr && options.Verbose)
+      std::fprintf(stderr, "vortel: no sound: %s\n", whyNot.c_str());
+  }
   if (options.Replay != nullptr) replay = std::make_unique<WindowReplay>(*options.Replay);
   SDL_StartTextInput();
   presentEveryUs = 1000000 / screen->DisplayHz();
@@ -212,6 +226,7 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
 WindowBackend::Impl::~Impl() {
   signals.reset();
   speaker.reset();
+  eventWait.reset();
   tracker.reset();
   screen.reset();
   if (sdlStarted) SDL_Quit();
@@ -227,6 +242,8 @@ void WindowBackend::Impl::Service(std::int64_t wall) {
   if (wall - lastPump >= PumpEveryUs) {
     lastPump = wall;
     HandleEvents();
+  } else {
+    KeepHandWithPointer();  // the program may have moved or confined the pointer
   }
   PresentWhenDue(wall);
 }
@@ -246,6 +263,14 @@ void WindowBackend::Impl::PresentWhenDue(std::int64_t wall) {
   Present(wall);
 }
 
+// How long until PresentWhenDue would present, if anything is waiting to be shown.
+std::int64_t WindowBackend::Impl::UntilPresentDue(std::int64_t wall) const {
+  if (!screen->Changed()) return MaxWaitUs;
+  std::int64_t until = lastPresent + presentEveryUs - wall;
+  if (pendingSince >= 0) until = std::max(until, pendingSince + MaxPointerWaitUs - wall);
+  return std::max<std::int64_t>(until, 0);
+}
+
 void WindowBackend::Impl::Present(std::int64_t wall) {
   screen->Present();
   lastPresent = wall;
@@ -253,12 +278,52 @@ void WindowBackend::Impl::Present(std::int64_t wall) {
 }
 
 void WindowBackend::Impl::HandleEvents() {
-  pressedInBatch = 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  KeepHandWithPointer();
+}
+
+// Sleeps until window events come or the time is up; true when events came (and were
+// handled).
+bool WindowBackend::Impl::WaitForEvents(std::int64_t timeoutUs) {
+  const int ms =
+      static_cast<int>(std::clamp<std::int64_t>((timeoutUs + 999) / 1000, 0, MaxWaitUs / 1000));
+  SDL_Event first;
+  const WindowEventWait::Woken woken = eventWait->Wait(ms, first);
+  lastPump = WallUs();
+  if (woken == WindowEventWait::Woken::Timeout) return false;
+  if (woken == WindowEventWait::Woken::FirstTaken) Handle(first);
+  HandleEvents();
+  return true;
+}
+
+void WindowBackend::Impl::Place(int windowX, int windowY) {
+  handInside = true;
+  hand = {windowX, windowY};
+  tracker->Place(static_cast<int>(windowX * screen->OutputPerWindowX()),
+                 static_cast<int>(windowY * screen->OutputPerWindowY()));
+}
+
+// The player's pointer is where the system pointer is: when the program has put it
+// elsewhere (a reset centres it, a range stops it), the system pointer goes there too.
+void WindowBackend::Impl::KeepHandWithPointer() {
+  if (!handInside) return;
+  const MouseDriverState pointer = MouseState();
+  // Unclamped: a hand over a bar or past the window's edge is brought to the edge too, so
+  // that the way back has no dead zone.
+  const FrameScaler& scaler = screen->Scaler();
+  const double x = std::floor(scaler.ToFrameX(hand.X * screen->OutputPerWindowX() + 0.5));
+  const double y = std::floor(scaler.ToFrameY(hand.Y * screen->OutputPerWindowY() + 0.5));
+  if (x == pointer.X && y == pointer.Y) return;
+  const FramePoint there = screen->WindowPointOf(pointer.X, pointer.Y);
+  if (there == hand) return;  // as close as the window's pixels allow
+  hand = there;
+  screen->WarpPointer(there);
 }
 
 void WindowBackend::Impl::ReleaseHeldButtons() {
+  // The program has run since the last events: a new batch of presses begins.
+  pressedInBatch = 0;
   if (heldReleases == 0) return;
   buttons &= ~heldReleases;
   heldReleases = 0;
@@ -281,25 +346,14 @@ void WindowBackend::Impl::Handle(const SDL_Event& e) {
       for (char c : Utf8ToCp437(e.text.text)) PushKeyCode(static_cast<std::uint8_t>(c));
       break;
     case SDL_MOUSEMOTION:
-      if (resync) {
-        tracker->Place(static_cast<int>(e.motion.x * screen->OutputPerWindowX()),
-                       static_cast<int>(e.motion.y * screen->OutputPerWindowY()));
-        resync = false;
-      } else {
-        tracker->Move(e.motion.xrel * screen->OutputPerWindowX(),
-                      e.motion.yrel * screen->OutputPerWindowY());
-      }
+      Place(e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int bit = ButtonBit(e.button.button);
       if (bit == 0) break;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        if (resync) {
-          tracker->Place(static_cast<int>(e.button.x * screen->OutputPerWindowX()),
-                         static_cast<int>(e.button.y * screen->OutputPerWindowY()));
-          resync = false;
-        }
+        Place(e.button.x, e.button.y);
         buttons |= bit;
         pressedInBatch |= bit;
         heldReleases &= ~bit;
@@ -311,6 +365,11 @@ void WindowBackend::Impl::Handle(const SDL_Event& e) {
       MouseSetButtons(buttons);
       break;
     }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      screen->FrameLost();
+      screen->Invalidate();
+      break;
     default:
       break;
   }
@@ -321,15 +380,15 @@ void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
       screen->SizeChanged();
-      resync = true;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
       screen->Invalidate();
       break;
-    case SDL_WINDOWEVENT_ENTER:
-      resync = true;
+    case SDL_WINDOWEVENT_LEAVE:
+      // Out there the hand is not the window's: the pointer stays where it left.
+      handInside = false;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Releases that happen elsewhere never reach the window.
@@ -354,10 +413,7 @@ void WindowBackend::Impl::HandleKey(const SDL_KeyboardEvent& e) {
   }
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0) {
     // Alt+Enter belongs to the window.
-    if (e.repeat == 0) {
-      screen->ToggleFullscreen();
-      resync = true;
-    }
+    if (e.repeat == 0) screen->ToggleFullscreen();
     return;
   }
   PushKey(KeyFor(sym, e.keysym.mod));
@@ -367,9 +423,8 @@ void WindowBackend::Impl::HoldLastFrame() {
   replay->Ended();
   if (speaker) speaker->Change(NowUs(), 0);  // a recording that ends inside a tone
   while (!Stopping()) {
-    HandleEvents();
-    if (screen->Changed()) Present(WallUs());
-    SleepUs(SleepSliceUs);
+    WaitForEvents(UntilPresentDue(WallUs()));
+    PresentWhenDue(WallUs());
   }
 }
 
@@ -413,12 +468,16 @@ void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
     m.Rebase(m.modelBase, m.wallBase);
     ahead = -MaxLagUs;
   }
-  while (ahead > SleepAheadUs) {
-    SleepUs(std::min(ahead, SleepSliceUs));
+  if (ahead <= RunAheadUs) return;
+  // Wait for the wall clock, waking for the picture when it is due; input lets the
+  // program go on at once unless it is in the middle of a longer delay.
+  while (ahead > 0) {
+    const bool input = m.WaitForEvents(std::min(ahead, m.UntilPresentDue(wall)));
     wall = WallUs();
-    m.Service(wall);
+    m.PresentWhenDue(wall);
     if (m.Stopping()) return;
     ahead = m.Ahead(nowUs, wall);
+    if (input && ahead <= RunAheadUs) return;
   }
 }
 
@@ -436,16 +495,16 @@ void WindowBackend::WaitForInput() {
     m.HoldLastFrame();
     WaitPoint();
   }
-  SleepUs(InputWaitUs);
   // Time passes while the program waits: the program clock keeps up with the wall clock.
   // A key ends the wait at once, at the moment it came, as in a replay.
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < MaxCatchUpPolls; ++i) {
+    if (m.Ahead(NowUs(), WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
     Pace(PaceKind::Poll);
     if (KeyPressed()) return;
-    if (m.Ahead(NowUs(), WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
   }
-  m.lastPump = WallUs();
-  m.HandleEvents();
+  WaitPoint();
+  m.WaitForEvents(m.UntilPresentDue(WallUs()));
+  m.PresentWhenDue(WallUs());
 }
 
 void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
@@ -486,6 +545,12 @@ std::uint64_t WindowBackend::Presents() const {
 std::uint64_t WindowBackend::Uploads() const {
   return impl_->screen->Uploads();
 }
+std::uint64_t WindowBackend::UploadedRows() const {
+  return impl_->screen->UploadedRows();
+}
+bool WindowBackend::SoftwareRenderer() const {
+  return impl_->screen->SoftwareRenderer();
+}
 bool WindowBackend::Fullscreen() const {
   return impl_->screen->Fullscreen();
 }
@@ -506,7 +571,9 @@ int RunInWindow(const std::function<int()>& program) {
 int RunInWindow(const std::function<int()>& program, const WindowBackend::Options& options) {
   std::unique_ptr<WindowBackend> backend;
   try {
-    backend = std::make_unique<WindowBackend>(options);
+    WindowBackend::Options chosen = options;
+    if (chosen.Renderer == RendererChoice::Automatic) chosen.Renderer = RendererFromEnvironment();
+    backend = std::make_unique<WindowBackend>(chosen);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vortel: %s\n", e.what());
     return 1;

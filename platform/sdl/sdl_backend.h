@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/sdl_screen.h"
 
 namespace platform {
 
 struct InputScript;
-
-// Opens the window, makes it the active back-end and runs `program`. Returns what the
-// program returns or, when a ProgramStop ends it, that stop's code (a runtime error is
-// reported first; closing the window gives 0, a signal 128 + its number). Graphics and
-// the window are shut down either way. When no window can be opened, says why on
-// stderr and returns 1.
-int RunInWindow(const std::function<int()>& program);
 
 class WindowBackend : public Backend {
  public:
@@ -27,6 +21,8 @@ class WindowBackend : public Backend {
     int Scale = 0;        // window size in frame multiples; 0: the largest that fits
     bool Sound = true;    // play the speaker (silent anyway without a sound device)
     bool Signals = true;  // SIGINT and SIGTERM end the program at its next wait point
+    RendererChoice Renderer = RendererChoice::Automatic;  // Automatic: VORTEL_RENDERER decides
+    bool Verbose = false;  // one line on stderr when there is no sound
 
     // Hold the program clock to the wall clock (tests switch it off to run faster).
     bool Paced = true;
@@ -63,6 +59,8 @@ class WindowBackend : public Backend {
   std::uint32_t WindowId() const;
   std::uint64_t Presents() const;
   std::uint64_t Uploads() const;
+  std::uint64_t UploadedRows() const;
+  bool SoftwareRenderer() const;
   bool Fullscreen() const;
   bool HasSound() const;
   // The window's picture as it would be presented now, 0xAARRGGBB row by row.
@@ -73,7 +71,13 @@ class WindowBackend : public Backend {
   std::unique_ptr<Impl> impl_;
 };
 
-// RunInWindow with a window opened with `options`.
+// Opens the window, makes it the active back-end and runs `program`. Returns what the
+// program returns or, when a ProgramStop ends it, that stop's code (a runtime error is
+// reported first; closing the window gives 0, a signal 128 + its number). Graphics and
+// the window are shut down either way. When no window can be opened (or VORTEL_RENDERER
+// holds an unknown value), says why on stderr and returns 1. Where `options` leave the
+// renderer to choose, VORTEL_RENDERER (software, accelerated) may force it.
 int RunInWindow(const std::function<int()>& program, const WindowBackend::Options& options);
+int RunInWindow(const std::function<int()>& program);  // with the default options
 
 }  // namespace platform

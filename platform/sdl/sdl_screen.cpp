@@ -2,13 +2,20 @@
 #include "platform/sdl/sdl_screen.h"
 
 #include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/palette_convert.h"
 #include "platform/pointer_arrow.h"
 
 namespace platform {
@@ -19,28 +26,97 @@ namespace {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+// Room the window's frame and title bar take around the picture.
+constexpr int DecorationW = 32, DecorationH = 64;
+
+// Whether OpenGL here is drawn by a graphics card: a hidden window's context names its
+// renderer.
+bool HardwareOpenGl() {
+  SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (probe == nullptr) return false;
+  bool hardware = false;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    hardware = name != nullptr && !IsSoftwareOpenGl(name);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return hardware;
+}
+
 }  // namespace
 
-SdlScreen::SdlScreen(int scale) : scaler_(ScreenWidth, ScreenHeight) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  if (scale <= 0) {
-    scale = 1;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      // Room for the window's frame and title bar.
-      const int w = usable.w - 32, h = usable.h - 64;
-      scale = std::max(1, std::min(w / ScreenWidth, h / ScreenHeight));
-    }
+RendererChoice ResolveRenderer(RendererChoice choice) {
+  if (choice != RendererChoice::Automatic) return choice;
+  const char* sdlDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (sdlDriver != nullptr && *sdlDriver != '\0') return choice;  // SDL's own choice
+  // Loading OpenGL leaves its libraries and, drawn by the processor, a pool of threads
+  // in the process for good: a child process looks instead.
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool hardware = SDL_Init(SDL_INIT_VIDEO) == 0 && HardwareOpenGl();
+    _exit(hardware ? 0 : 1);
   }
-  window_ = SDL_CreateWindow("VORTEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return RendererChoice::Software;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RendererChoice::Accelerated
+                                                       : RendererChoice::Software;
+}
+
+RendererChoice RendererFromEnvironment() {
+  const char* value = std::getenv("VORTEL_RENDERER");
+  const std::string_view choice = value != nullptr ? value : "";
+  if (choice.empty()) return RendererChoice::Automatic;
+  if (choice == "software") return RendererChoice::Software;
+  if (choice == "accelerated") return RendererChoice::Accelerated;
+  throw std::runtime_error("VORTEL_RENDERER must be software or accelerated, not \"" +
+                           std::string(choice.substr(0, 40)) + "\"");
+}
+
+bool IsSoftwareOpenGl(const char* rendererName) {
+  std::string name(rendererName);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+SdlScreen::SdlScreen(int scale, RendererChoice renderer) : scaler_(ScreenWidth, ScreenHeight) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  const bool sdlChooses = renderer == RendererChoice::Automatic;
+  software_ = renderer == RendererChoice::Software;
+  // The software renderer draws into the window system's framebuffer, not into an
+  // OpenGL texture; SDL decides that when the window's surface is first made.
+  if (software_) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+
+  SDL_Rect usable{0, 0, ScreenWidth + DecorationW, ScreenHeight + DecorationH};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const FramePoint size = FrameScaler::FitWindow(ScreenWidth, ScreenHeight, usable.w - DecorationW,
+                                                 usable.h - DecorationH, scale);
+  window_ = SDL_CreateWindow("VORTEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.X,
+                             size.Y, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) Fail("cannot open the window");
-  SDL_SetWindowMinimumSize(window_, ScreenWidth / 4, ScreenHeight / 4);
+  SDL_SetWindowMinimumSize(window_, std::min(size.X, ScreenWidth / 4),
+                           std::min(size.Y, ScreenHeight / 4));
 
   // No vsync: presenting must never block the program clock; the rate is kept here.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (sdlChooses) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  } else if (!software_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr && renderer == RendererChoice::Accelerated)
+      Fail("no accelerated renderer");
+  }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) Fail("cannot draw into the window");
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
   frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                              ScreenWidth, ScreenHeight);
@@ -67,6 +143,7 @@ SdlScreen::SdlScreen(int scale) : scaler_(ScreenWidth, ScreenHeight) {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     displayHz_ = mode.refresh_rate;
   pixels_.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
+  uploadedFrame_.resize(pixels_.size());
   SizeChanged();
 }
 
@@ -128,23 +205,62 @@ bool SdlScreen::Changed() const {
 }
 
 void SdlScreen::Upload() {
+  // Runs of rows that differ from what the texture holds go up, each on its own.
+  const std::uint8_t* frame = FrameBuffer();
+  const std::uint8_t* held = uploadedFrame_.data();
+  auto same = [&](int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
+    return uploaded_ && std::memcmp(frame + at, held + at, ScreenWidth) == 0;
+  };
+  bool any = false;
+  for (int y = 0; y < ScreenHeight;) {
+    if (same(y)) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    while (end < ScreenHeight && !same(end)) ++end;
+    UploadRows(y, end);
+    any = true;
+    y = end;
+  }
+  if (any) ++uploads_;
+}
+
+void SdlScreen::UploadRows(int first, int end) {
+  const std::size_t at = static_cast<std::size_t>(first) * ScreenWidth;
+  const std::size_t count = static_cast<std::size_t>(end - first) * ScreenWidth;
+  const std::uint8_t* frame = FrameBuffer() + at;
+  std::memcpy(uploadedFrame_.data() + at, frame, count);
+  const SDL_Rect rows{0, first, ScreenWidth, end - first};
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(frame_, nullptr, &pixels, &pitch) == 0) {
+  if (SDL_LockTexture(frame_, &rows, &pixels, &pitch) == 0) {
     if (pitch == ScreenWidth * 4) {
-      ConvertFrame(static_cast<std::uint32_t*>(pixels));
+      ConvertPixels(frame, static_cast<std::uint32_t*>(pixels), count);
     } else {
-      ConvertFrame(pixels_.data());
-      for (int y = 0; y < ScreenHeight; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
-                    pixels_.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth, ScreenWidth * 4);
+      for (int y = 0; y < end - first; ++y)
+        ConvertPixels(frame + static_cast<std::ptrdiff_t>(y) * ScreenWidth,
+                      reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) * pitch),
+                      ScreenWidth);
     }
     SDL_UnlockTexture(frame_);
   } else {
-    ConvertFrame(pixels_.data());
-    SDL_UpdateTexture(frame_, nullptr, pixels_.data(), ScreenWidth * 4);
+    ConvertPixels(frame, pixels_.data() + at, count);
+    SDL_UpdateTexture(frame_, &rows, pixels_.data() + at, ScreenWidth * 4);
   }
-  ++uploads_;
+  uploadedRows_ += static_cast<std::uint64_t>(end - first);
+}
+
+FramePoint SdlScreen::WindowPointOf(int frameX, int frameY) const {
+  const FramePoint output = scaler_.ToWindowPixel(frameX, frameY);
+  return {static_cast<int>(output.X / outputPerWindowX_),
+          static_cast<int>(output.Y / outputPerWindowY_)};
+}
+
+void SdlScreen::WarpPointer(const FramePoint& windowPoint) {
+  SDL_WarpMouseInWindow(window_, windowPoint.X, windowPoint.Y);
 }
 
 void SdlScreen::Render(const Look& look) {
@@ -182,8 +298,11 @@ void SdlScreen::Present() {
 
 std::vector<std::uint32_t> SdlScreen::ReadPixels(int& width, int& height) {
   Render(CurrentLook());
-  width = scaler_.WindowWidth();
-  height = scaler_.WindowHeight();
+  // What the renderer holds, also before a new window size has been picked up.
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+    width = scaler_.WindowWidth();
+    height = scaler_.WindowHeight();
+  }
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) !=
       0)

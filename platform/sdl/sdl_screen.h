@@ -1,5 +1,6 @@
 // The window that shows the frame: scaled to fit, the pointer drawn over it, presented
-// only when something on it changed. Used by the window back-end only.
+// only when something on it changed, and only the changed rows converted and uploaded.
+// Used by the window back-end only.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +15,37 @@ struct SDL_Texture;
 
 namespace platform {
 
+// How the picture gets into the window: with the graphics card, or by the processor into
+// the window system's own framebuffer (SDL's software renderer), which is lighter where
+// the card's OpenGL is itself drawn by the processor (virtual machines, remote X, Xvfb).
+enum class RendererChoice {
+  Automatic,  // the card's renderer where OpenGL is a real GPU, else software
+  Software,
+  Accelerated,
+};
+// Before SDL starts: Automatic becomes Software or Accelerated after a look at OpenGL
+// here, unless SDL_RENDER_DRIVER names SDL's own choice (then it stays Automatic).
+RendererChoice ResolveRenderer(RendererChoice choice);
+// From VORTEL_RENDERER (software, accelerated; unset or empty: automatic). Throws
+// std::runtime_error naming the variable on any other value.
+RendererChoice RendererFromEnvironment();
+// Whether an OpenGL renderer name is one drawn by the processor (llvmpipe, softpipe,
+// swrast, ...).
+bool IsSoftwareOpenGl(const char* rendererName);
+
 class SdlScreen {
  public:
   // Opens the window at `scale` times the frame, or at the largest whole scale that fits
-  // the desktop when `scale` is 0. Throws std::runtime_error with SDL's reason.
-  explicit SdlScreen(int scale);
+  // the desktop when `scale` is 0; never larger than the usable desktop, scaled down
+  // below 1:1 when even that does not fit. `renderer` as ResolveRenderer left it
+  // (Automatic: SDL picks). Throws std::runtime_error with SDL's reason.
+  SdlScreen(int scale, RendererChoice renderer);
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
 
   std::uint32_t WindowId() const;
+  SDL_Window* Window() const { return window_; }
   // Picks up a new window size; the picture has to be drawn again.
   void SizeChanged();
   void ToggleFullscreen();
@@ -42,10 +64,19 @@ class SdlScreen {
   // Window (event) coordinates to output pixels; equal unless the desktop scales.
   double OutputPerWindowX() const { return outputPerWindowX_; }
   double OutputPerWindowY() const { return outputPerWindowY_; }
+  // The window (event) point over a frame pixel, where the system pointer shows it.
+  FramePoint WindowPointOf(int frameX, int frameY) const;
+  // Moves the system pointer to a window point.
+  void WarpPointer(const FramePoint& windowPoint);
+  // Whether SDL's software renderer draws the window.
+  bool SoftwareRenderer() const { return software_; }
+  // The renderer's texture was lost (a device reset): upload the whole frame again.
+  void FrameLost() { uploaded_ = false; }
 
   // Counts for tests and measurements.
   std::uint64_t Presents() const { return presents_; }
   std::uint64_t Uploads() const { return uploads_; }
+  std::uint64_t UploadedRows() const { return uploadedRows_; }
   // The picture as it is drawn now (0xAARRGGBB, output size, row by row).
   std::vector<std::uint32_t> ReadPixels(int& width, int& height);
 
@@ -62,6 +93,7 @@ class SdlScreen {
   Look CurrentLook() const;
   void Render(const Look& look);
   void Upload();
+  void UploadRows(int first, int end);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -71,12 +103,14 @@ class SdlScreen {
   double outputPerWindowX_ = 1, outputPerWindowY_ = 1;
   int savedW_ = 0, savedH_ = 0;  // the window's size before fullscreen
   int displayHz_ = 60;
+  bool software_ = false;
   bool invalid_ = true;
   bool uploaded_ = false;
   std::uint64_t uploadedVersion_ = 0;
   Look shown_{};
+  std::vector<std::uint8_t> uploadedFrame_;  // the colour numbers the texture holds
   std::vector<std::uint32_t> pixels_;
-  std::uint64_t presents_ = 0, uploads_ = 0;
+  std::uint64_t presents_ = 0, uploads_ = 0, uploadedRows_ = 0;
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/sdl/sound_library_messages.h"
+
 namespace platform {
 
 namespace {
@@ -20,8 +22,12 @@ std::int64_t WallUs() {
       .count();
 }
 
-std::unique_ptr<SdlSpeaker> SdlSpeaker::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(std::string* whyNot) {
+  SilenceSoundLibraryMessages();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (whyNot != nullptr) *whyNot = SDL_GetError();
+    return nullptr;
+  }
   // The speaker is made first so that the callback has it from the first call.
   SDL_AudioSpec want{};
   want.freq = WantedRate;
@@ -34,6 +40,7 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::Open() {
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
+    if (whyNot != nullptr) *whyNot = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/square_wave.h"
 
@@ -15,8 +16,9 @@ class SdlSpeaker {
   static constexpr unsigned WantedRate = 44100;
   static constexpr std::int64_t LatencyUs = 40000;
 
-  // Nullptr when there is no sound device: the program then runs silently.
-  static std::unique_ptr<SdlSpeaker> Open();
+  // Nullptr when there is no sound device (and `whyNot`, if given, says why): the program
+  // then runs silently.
+  static std::unique_ptr<SdlSpeaker> Open(std::string* whyNot = nullptr);
   ~SdlSpeaker();
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;

@@ -7,6 +7,7 @@
 // kept from run to run. Exit code 0 when no invariant failed, 1 otherwise, 2 on bad usage.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,10 +41,16 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(work);
+  const auto started = std::chrono::steady_clock::now();
   const soak::SoakReport report = soak::PlaySoak(options);
+  const double wallS = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(work);
 
   std::printf("seed %u\n%s", options.Seed, soak::Describe(report).c_str());
+  // How much faster than a player the games ran: program clock time over wall time.
+  const double programS = static_cast<double>(report.ProgramUs) / 1e6;
+  std::printf("program time %.0f s in %.2f s of wall time: %.0f times real time\n", programS, wallS,
+              wallS > 0 ? programS / wallS : 0.0);
   return report.FailureCount == 0 ? 0 : 1;
 }

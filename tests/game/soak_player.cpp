@@ -672,6 +672,7 @@ SoakReport PlaySoak(const SoakOptions& options) {
       player.Fail(std::string("program stop: ") + stop.what());
     }
     report.MaxTonesPerRun = std::max(report.MaxTonesPerRun, platform::ToneLog().size());
+    report.ProgramUs += platform::NowUs();
     platform::NoSound();
     if (platform::GraphicsOpen()) platform::CloseGraph();
     platform::InstallBackend(nullptr);

@@ -36,6 +36,7 @@ struct SoakReport {
   std::uint32_t BaselineHeap = 0;  // with the main screen up and nothing open
   std::size_t MaxTonesPerRun = 0;  // the speaker's tone log at the end of a run
   std::uint64_t WaitPoints = 0;
+  std::uint64_t ProgramUs = 0;  // program clock time of all runs together
   int FailureCount = 0;
   std::vector<std::string> Failures;  // the first ones, each with where it happened
 };

@@ -48,7 +48,7 @@ TEST_F(StartupTest, UnknownOptionsAreUsageErrorsBeforeAnythingStarts) {
     EXPECT_EQ(
         testing::internal::GetCapturedStderr(),
         "vortel: unknown option '" + argument +
-            "'\nusage: vortel [--help | --version | --record FILE | --replay FILE] [FONTDIR]\n");
+            "'\nusage: vortel [--help | --version | --record FILE | --replay FILE] [--verbose] [FONTDIR]\n");
     EXPECT_FALSE(platform::GraphicsOpen());
     EXPECT_FALSE(std::filesystem::exists("vortel.res"));
   }

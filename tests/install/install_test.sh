@@ -155,7 +155,7 @@ if [ -x "$program" ]; then
   for option in -h --bogus -x; do
     replay "$work/empty" "$work/home" "$work/xdg" "$option"
     expect_eq "vortel $option: exit code" 2 "$code"
-    expect_eq "vortel $option: stderr" "vortel: unknown option '$option'"$'\n'"usage: vortel [--help | --version | --record FILE | --replay FILE] [FONTDIR]" "$err"
+    expect_eq "vortel $option: stderr" "vortel: unknown option '$option'"$'\n'"usage: vortel [--help | --version | --record FILE | --replay FILE] [--verbose] [FONTDIR]" "$err"
   done
   replay "$work/empty" "$work/home" "$work/xdg" --version
   expect_eq "vortel --version" "vortel 1.2.0" "$out"

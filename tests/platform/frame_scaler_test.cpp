@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -95,6 +96,47 @@ TEST(FrameScalerTest, FramePixelsMapBackToWhereTheyAreDrawn) {
         EXPECT_EQ(scaler.ToFrame(wx, wy), (FramePoint{x, y})) << x << "," << y;
       }
     }
+  }
+}
+
+TEST(FrameScalerTest, WindowPixelsOfFramePixelsLeadBackToThem) {
+  // Where the pointer is put for a frame pixel: on that pixel again, also scaled down
+  // (where a window pixel shows more than one frame pixel, the nearest one).
+  for (auto [w, h] : {std::pair{640, 480}, {1280, 960}, {1000, 700}, {320, 240}, {400, 300}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    FrameScaler scaler(640, 480);
+    scaler.Resize(w, h);
+    for (int x : {0, 1, 100, 320, 638, 639}) {
+      for (int y : {0, 1, 240, 479}) {
+        const FramePoint at = scaler.ToWindowPixel(x, y);
+        const FramePoint back = scaler.ToFrame(at.X, at.Y);
+        const int slack = scaler.Factor() >= 1 ? 0 : 1;
+        EXPECT_LE(std::abs(back.X - x), slack) << x << "," << y;
+        EXPECT_LE(std::abs(back.Y - y), slack) << x << "," << y;
+        EXPECT_TRUE(at.X >= 0 && at.X < w && at.Y >= 0 && at.Y < h);
+      }
+    }
+  }
+}
+
+TEST(FrameScalerTest, WindowsOpenNoLargerThanTheRoom) {
+  struct Case {
+    int RoomW, RoomH, Scale;
+    FramePoint Want;
+  };
+  const Case cases[] = {
+      {1920, 1080, 0, {1280, 960}},  // the largest whole scale
+      {1280, 1024, 0, {1280, 960}}, {1279, 1024, 0, {640, 480}},
+      {640, 480, 0, {640, 480}},    {1920, 1080, 1, {640, 480}},  // a scale asked for
+      {1000, 1000, 3, {640, 480}},                                // ... but no larger than the room
+      {320, 240, 0, {320, 240}},  // a small screen: scaled down, whole
+      {320, 240, 2, {320, 240}},    {600, 480, 0, {600, 450}},
+      {500, 200, 0, {266, 200}},    {0, 0, 0, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.RoomW) + "x" + std::to_string(c.RoomH) + " scale " +
+                 std::to_string(c.Scale));
+    EXPECT_EQ(FrameScaler::FitWindow(640, 480, c.RoomW, c.RoomH, c.Scale), c.Want);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,16 +228,28 @@ TEST_F(WindowBackendTest, MouseEventsMoveTheDriversPointer) {
   EXPECT_EQ(platform::MouseState().X, 150);
   EXPECT_EQ(platform::MouseState().Y, 200);
 
-  // Then it follows the hand's motion, stops at the range and comes back at once.
+  // Then it follows the hand's motion, stops at the range and comes back at once: where
+  // the pointer stops, the system pointer is moved back to it.
   struct Step {
     int Dx, Dy, X, Y;
   };
   const Step steps[] = {{10, -5, 160, 195}, {300, 0, 400, 195}, {50, 0, 400, 195},
                         {-1, 0, 399, 195},  {0, -500, 399, 0},  {0, 1, 399, 1}};
+  int handX = 150, handY = 200;
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(s.Dx) + "," + std::to_string(s.Dy));
-    PushMotion(0, 0, s.Dx, s.Dy);  // the absolute place no longer counts
+    handX += s.Dx;
+    handY += s.Dy;
+    PushMotion(handX, handY, s.Dx, s.Dy);
     backend_->HandleEvents();
+    EXPECT_EQ(platform::MouseState().X, s.X);
+    EXPECT_EQ(platform::MouseState().Y, s.Y);
+    if (handX != s.X || handY != s.Y) {
+      SDL_GetMouseState(&handX, &handY);  // where SDL moved the system pointer
+      EXPECT_EQ(handX, s.X);
+      EXPECT_EQ(handY, s.Y);
+    }
+    backend_->HandleEvents();  // the system pointer's move, as the window reports it
     EXPECT_EQ(platform::MouseState().X, s.X);
     EXPECT_EQ(platform::MouseState().Y, s.Y);
   }
@@ -560,6 +573,103 @@ TEST_F(RecordedWindowTest, ScreenshotKeySavesThePictureAsSeenAndMarksTheRecordin
   }
   std::sort(shots.begin(), shots.end());
   EXPECT_EQ(shots, files);
+}
+
+TEST_F(WindowBackendTest, OnlyTheChangedRowsAreUploaded) {
+  StartGraphics();
+  FillScreen(3);
+  backend_->PresentIfChanged();
+  struct Case {
+    const char* Name;
+    int Y1, Y2;  // rows drawn into
+    int Rows;    // rows that differ and go up
+  };
+  const Case cases[] = {{"one pixel", 200, 200, 1},
+                        {"a cell", 80, 119, 40},
+                        {"top and bottom rows", 0, 479, 2},
+                        {"redrawn the same", 300, 300, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::uint64_t rows = backend_->UploadedRows();
+    if (c.Rows == 2) {
+      platform::PutPixel(7, c.Y1, 14);
+      platform::PutPixel(7, c.Y2, 14);
+    } else {
+      platform::SetFillStyle(platform::SolidFill, c.Rows == 0 ? 3 : 12);
+      platform::Bar(150, c.Y1, 189, c.Y2);
+    }
+    backend_->PresentIfChanged();
+    EXPECT_EQ(backend_->UploadedRows() - rows, static_cast<std::uint64_t>(c.Rows));
+    EXPECT_EQ(PixelAt(7, c.Y2), Opaque(c.Rows == 2 ? 14 : 3));
+    EXPECT_EQ(PixelAt(150, c.Y1), Opaque(c.Rows == 0 ? 3 : (c.Rows == 2 ? 3 : 12)));
+  }
+}
+
+TEST(RendererChoiceTest, NamesAndSoftwareOpenGl) {
+  struct Case {
+    const char* Value;
+    bool Valid;
+    platform::RendererChoice Want;
+  };
+  const Case cases[] = {{"", true, platform::RendererChoice::Automatic},
+                        {"software", true, platform::RendererChoice::Software},
+                        {"accelerated", true, platform::RendererChoice::Accelerated},
+                        {"Software", false, {}},
+                        {"gpu", false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    setenv("VORTEL_RENDERER", c.Value, 1);
+    if (c.Valid)
+      EXPECT_EQ(platform::RendererFromEnvironment(), c.Want);
+    else
+      EXPECT_THROW(platform::RendererFromEnvironment(), std::runtime_error);
+  }
+  unsetenv("VORTEL_RENDERER");
+  for (const char* soft :
+       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast"})
+    EXPECT_TRUE(platform::IsSoftwareOpenGl(soft)) << soft;
+  for (const char* card :
+       {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
+        "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1060/PCIe/SSE2"})
+    EXPECT_FALSE(platform::IsSoftwareOpenGl(card)) << card;
+}
+
+TEST_F(WindowBackendTest, ForcedSoftwareRendererDrawsTheSamePicture) {
+  WindowBackend::Options options;
+  options.Sound = false;
+  options.Signals = false;
+  options.Renderer = platform::RendererChoice::Software;
+  Open(options);
+  EXPECT_TRUE(backend_->SoftwareRenderer());
+  StartGraphics();
+  FillScreen(9);
+  platform::MouseReset();
+  platform::MouseShow();
+  EXPECT_EQ(PixelAt(0, 0), Opaque(9));
+  EXPECT_EQ(PixelAt(321, 242), 0xFFFFFFFFu);
+}
+
+TEST_F(WindowBackendTest, TheSoundLibrarySaysNothingOnStderr) {
+  // ALSA itself, with or without a sound card here: never its own lines; --verbose adds
+  // one line of the game's when there is no sound.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "verbose" : "quiet");
+    WindowBackend::Options options;
+    options.Signals = false;
+    options.Verbose = verbose;
+    ::testing::internal::CaptureStderr();
+    Open(options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    if (verbose) {
+      EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_EQ(said.empty(), backend_->HasSound()) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 class RunInWindowTest : public WindowBackendTest {
