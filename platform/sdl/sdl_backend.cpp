@@ -228,8 +228,12 @@ WindowBackend::Impl::~Impl() {
   speaker.reset();
   eventWait.reset();
   tracker.reset();
+  // With the display gone the window is left as it is (SDL's video teardown would wait
+  // for the server); the process ends right after.
+  const bool lost = DisplayLost();
+  if (lost && screen) screen->Abandon();
   screen.reset();
-  if (sdlStarted) SDL_Quit();
+  if (sdlStarted && !lost) SDL_Quit();
 }
 
 void WindowBackend::Impl::Rebase(std::uint64_t nowUs, std::int64_t wall) {

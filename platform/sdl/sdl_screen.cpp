@@ -157,6 +157,13 @@ SdlScreen::~SdlScreen() {
   }
 }
 
+void SdlScreen::Abandon() {
+  pointer_ = nullptr;
+  frame_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
 std::uint32_t SdlScreen::WindowId() const {
   return SDL_GetWindowID(window_);
 }

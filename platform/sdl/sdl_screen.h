@@ -44,6 +44,10 @@ class SdlScreen {
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
 
+  // Forgets the window without a word to the window system: after the display is lost,
+  // SDL's teardown would wait forever for answers from a connection that is gone.
+  void Abandon();
+
   std::uint32_t WindowId() const;
   SDL_Window* Window() const { return window_; }
   // Picks up a new window size; the picture has to be drawn again.

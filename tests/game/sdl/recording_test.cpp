@@ -64,9 +64,14 @@ void Text(char c) {
   Push(e);
 }
 
+// Where the hand is: a button event carries it, as the window system's do.
+int handX = 0, handY = 0;
+
 // The hand moves the pointer to (x, y) on the frame (the window is at scale 1).
 void MoveTo(int x, int y) {
   const platform::MouseDriverState now = platform::MouseState();
+  handX = x;
+  handY = y;
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.x = x;
@@ -81,6 +86,8 @@ void Button(bool down) {
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.button = SDL_BUTTON_LEFT;
   e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = handX;
+  e.button.y = handY;
   Push(e);
 }
 
