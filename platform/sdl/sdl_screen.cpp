@@ -194,21 +194,8 @@ void SdlScreen::ToggleFullscreen() {
   SizeChanged();
 }
 
-SdlScreen::Look SdlScreen::CurrentLook() const {
-  Look look;
-  look.Graphics = GraphicsOpen();
-  look.Version = FrameVersion();
-  look.Pointer = look.Graphics && MouseCursorVisible();
-  if (look.Pointer) {
-    const MouseDriverState mouse = MouseState();
-    look.X = mouse.X;
-    look.Y = mouse.Y;
-  }
-  return look;
-}
-
 bool SdlScreen::Changed() const {
-  return invalid_ || !(CurrentLook() == shown_);
+  return invalid_ || !(CurrentScreenLook() == shown_);
 }
 
 void SdlScreen::Upload() {
@@ -270,7 +257,7 @@ void SdlScreen::WarpPointer(const FramePoint& windowPoint) {
   SDL_WarpMouseInWindow(window_, windowPoint.X, windowPoint.Y);
 }
 
-void SdlScreen::Render(const Look& look) {
+void SdlScreen::Render(const ScreenLook& look) {
   if (look.Graphics && (!uploaded_ || look.Version != uploadedVersion_)) {
     Upload();
     uploaded_ = true;
@@ -295,7 +282,7 @@ void SdlScreen::Render(const Look& look) {
 }
 
 void SdlScreen::Present() {
-  const Look look = CurrentLook();
+  const ScreenLook look = CurrentScreenLook();
   Render(look);
   SDL_RenderPresent(renderer_);
   shown_ = look;
@@ -304,7 +291,7 @@ void SdlScreen::Present() {
 }
 
 std::vector<std::uint32_t> SdlScreen::ReadPixels(int& width, int& height) {
-  Render(CurrentLook());
+  Render(CurrentScreenLook());
   // What the renderer holds, also before a new window size has been picked up.
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
     width = scaler_.WindowWidth();

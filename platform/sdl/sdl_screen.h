@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/frame_scaler.h"
+#include "platform/screen_look.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -87,15 +88,7 @@ class SdlScreen {
   int DisplayHz() const { return displayHz_; }
 
  private:
-  struct Look {
-    bool Graphics = false;
-    std::uint64_t Version = 0;
-    bool Pointer = false;
-    int X = 0, Y = 0;
-    bool operator==(const Look&) const = default;
-  };
-  Look CurrentLook() const;
-  void Render(const Look& look);
+  void Render(const ScreenLook& look);
   void Upload();
   void UploadRows(int first, int end);
 
@@ -111,7 +104,7 @@ class SdlScreen {
   bool invalid_ = true;
   bool uploaded_ = false;
   std::uint64_t uploadedVersion_ = 0;
-  Look shown_{};
+  ScreenLook shown_{};
   std::vector<std::uint8_t> uploadedFrame_;  // the colour numbers the texture holds
   std::vector<std::uint32_t> pixels_;
   std::uint64_t presents_ = 0, uploads_ = 0, uploadedRows_ = 0;

@@ -110,21 +110,8 @@ void PageScreen::Layout() {
   invalid_ = true;
 }
 
-PageScreen::Look PageScreen::CurrentLook() const {
-  Look look;
-  look.Graphics = GraphicsOpen();
-  look.Version = FrameVersion();
-  look.Pointer = look.Graphics && MouseCursorVisible();
-  if (look.Pointer) {
-    const MouseDriverState mouse = MouseState();
-    look.X = mouse.X;
-    look.Y = mouse.Y;
-  }
-  return look;
-}
-
 bool PageScreen::Changed() const {
-  return invalid_ || !(CurrentLook() == shown_);
+  return invalid_ || !(CurrentScreenLook() == shown_);
 }
 
 void PageScreen::Convert() {
@@ -133,7 +120,7 @@ void PageScreen::Convert() {
 }
 
 void PageScreen::Present() {
-  const Look look = CurrentLook();
+  const ScreenLook look = CurrentScreenLook();
   bool frameChanged = invalid_;
   if (look.Graphics && (!converted_ || look.Version != convertedVersion_)) {
     Convert();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/frame_scaler.h"
+#include "platform/screen_look.h"
 
 namespace platform {
 
@@ -30,21 +31,13 @@ class PageScreen {
   const FrameScaler& Scaler() const { return scaler_; }
 
  private:
-  struct Look {
-    bool Graphics = false;
-    std::uint64_t Version = 0;
-    bool Pointer = false;
-    int X = 0, Y = 0;
-    bool operator==(const Look&) const = default;
-  };
-  Look CurrentLook() const;
   void Convert();
 
   FrameScaler scaler_;
   bool invalid_ = true;
   bool converted_ = false;
   std::uint64_t convertedVersion_ = 0;
-  Look shown_{};
+  ScreenLook shown_{};
   std::uint32_t colours_[16];        // palette entries as canvas pixels (R, G, B, A bytes)
   std::vector<std::uint32_t> rgba_;  // the frame as canvas pixels
 };
