@@ -5,7 +5,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <system_error>
 
@@ -58,12 +60,20 @@ std::string InstalledDataFolder() {
   return VORTEL_INSTALL_DATA_DIR;
 }
 
+bool IsGameFile(const std::string& name, const std::string& scoreTable) {
+  std::error_code error;
+  if (!scoreTable.empty() && fs::equivalent(name, scoreTable, error)) return true;
+  const fs::path file(name);
+  const std::string base = file.filename().string();
+  return file.extension() == ".jhf" || base == "vortel.res" ||
+         std::find(std::begin(DataFiles), std::end(DataFiles), base) != std::end(DataFiles);
+}
+
 GameFolders FindGameFolders(const std::string& fontFolder) {
   GameFolders folders;
   if (HoldsDataFiles(".")) {
     folders.ScoreTable = "vortel.res";
   } else {
-    folders.SelfContained = false;
     folders.Data = InstalledDataFolder();
     const std::string base = PlayerDataHome();
     if (!base.empty()) {

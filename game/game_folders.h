@@ -6,7 +6,6 @@
 #include <string>
 
 struct GameFolders {
-  bool SelfContained = true;
   std::string Data;          // the data files; empty for the current directory
   std::string Fonts;         // the stroked fonts; empty for the current directory
   std::string ScoreTable;    // the score table file; empty when no home folder is known
@@ -20,3 +19,8 @@ GameFolders FindGameFolders(const std::string& fontFolder);
 // The folder the data files were installed to, fixed at build time; a copy found relative
 // to the executable (a moved install, or the build's run folder) comes first.
 std::string InstalledDataFolder();
+
+// True when writing `name` would spoil the game: it is the score table `scoreTable`, or it
+// is named as one of the game's data files, fonts or score tables (in any folder, since
+// any folder may be a game folder, or would become one).
+bool IsGameFile(const std::string& name, const std::string& scoreTable);

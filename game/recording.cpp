@@ -2,18 +2,18 @@
 #include "game/recording.h"
 
 #include <cstdio>
-#include <filesystem>
 
+#include "game/game_folders.h"
 #include "game/recorded_table.h"
 #include "game/state.h"
 #include "game/vortel_main.h"
 #include "platform/backend.h"
 
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName) {
-  // Recording over the score table would lose it.
-  std::error_code same;
-  if (std::filesystem::equivalent(fileName, ScoreFileLocation, same)) {
-    std::fprintf(stderr, "vortel: '%s' is the score table, not a recording\n", fileName.c_str());
+  // Recording over the score table or a data file would lose it.
+  if (IsGameFile(fileName, ScoreFileLocation)) {
+    std::fprintf(stderr, "vortel: '%s' is one of the game's files, not a recording\n",
+                 fileName.c_str());
     return nullptr;
   }
   std::string error;

@@ -8,9 +8,7 @@
 // report is on stderr) or "script-end". A script with a score table (a recording) plays on
 // a private copy of it. --tones writes the speaker's changes to FILE, one line each: the
 // program time in microseconds and the frequency (0: silence).
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -20,11 +18,13 @@
 #include <vector>
 
 #include "game/command_line.h"
+#include "game/game_folders.h"
 #include "game/recorded_table.h"
 #include "game/script_file.h"
 #include "game/vortel_main.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/scripted_run.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -63,10 +63,16 @@ int main(int argc, char** argv) {
 
   std::FILE* tones = nullptr;
   if (!tonesName.empty()) {
-    tones = std::fopen(tonesName.c_str(), "w");
+    if (IsGameFile(tonesName, FindGameFolders("").ScoreTable)) {
+      std::fprintf(stderr, "vortel-replay: '%s' is one of the game's files, not a tone list\n",
+                   tonesName.c_str());
+      return 2;
+    }
+    std::string why;
+    tones = platform::CreateOutputFile(tonesName, why);
     if (tones == nullptr) {
       std::fprintf(stderr, "vortel-replay: cannot create '%s': %s\n", tonesName.c_str(),
-                   std::strerror(errno));
+                   why.c_str());
       return 2;
     }
   }

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/headless/input_script.h"
+#include "platform/output_file.h"
 
 namespace platform {
 
@@ -39,9 +40,10 @@ std::string Hex(const std::string& bytes) {
 
 std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& fileName,
                                                      const std::string& title, std::string& error) {
-  std::FILE* file = std::fopen(fileName.c_str(), "w");
+  std::string why;
+  std::FILE* file = CreateOutputFile(fileName, why);
   if (file == nullptr) {
-    error = "cannot create '" + fileName + "': " + std::strerror(errno);
+    error = "cannot create '" + fileName + "': " + why;
     return nullptr;
   }
   if (std::fprintf(file, "# %s\n", title.c_str()) < 0 || std::fflush(file) != 0) {

@@ -41,7 +41,6 @@ TEST(ScoreTableCheckTest, MakesThePlayersDataFolderOwnerOnly) {
   testsupport::ScopedWorkDir dir;
   const fs::path folder = dir.Path() / "share" / "vortel";
   GameFolders folders;
-  folders.SelfContained = false;
   folders.PlayerFolder = folder.string();
   folders.ScoreTable = (folder / "vortel.res").string();
 
@@ -76,7 +75,6 @@ TEST(ScoreTableCheckTest, RefusesPlacesThatCannotHoldTheTable) {
     GameFolders folders;
     folders.ScoreTable = c.table;
     if (std::string(c.table).find('/') != std::string::npos) {
-      folders.SelfContained = false;
       folders.PlayerFolder = fs::path(c.table).parent_path().string();
     }
     const std::string expected = "vortel: runtime error 5: file access denied in '" +

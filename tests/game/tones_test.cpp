@@ -1,6 +1,7 @@
 // The speaker in replays: the timeline of its changes, as vortel-replay --tones writes
 // it, for the clicks of a drop, the chirp of a spinning ball and the sound switch.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -60,10 +61,19 @@ TEST_F(TonesTest, ReplayDriverWritesTheThreeClicksOfADrop) {
   EXPECT_TRUE(tones.eof()) << "a line that is not two numbers";
   ExpectClicks(changes, 0, 3);
 
-  // A file that cannot be made stops the replay before it starts.
-  const std::string refused =
-      std::string(VORTEL_REPLAY) + " --tones no-such-folder/tones.txt drop.script 2>/dev/null";
-  EXPECT_EQ(WEXITSTATUS(std::system(refused.c_str())), 2);
+  // A file that cannot be made, or must not be, stops the replay before it starts: the
+  // game's own files are kept, and a FIFO nobody reads is not waited on.
+  ASSERT_EQ(::mkfifo("pipe.txt", 0600), 0);
+  const std::string logo = testsupport::ReadFileText("vortel.dat");
+  const std::string table = testsupport::ReadFileText("vortel.res");
+  for (const char* file : {"no-such-folder/tones.txt", "vortel.res", "vortel.dat", "pipe.txt"}) {
+    SCOPED_TRACE(file);
+    const std::string refused =
+        std::string(VORTEL_REPLAY) + " --tones " + file + " drop.script 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(refused.c_str())), 2);
+  }
+  EXPECT_EQ(testsupport::ReadFileText("vortel.dat"), logo);
+  EXPECT_EQ(testsupport::ReadFileText("vortel.res"), table);
 }
 #endif
 

@@ -3,6 +3,7 @@
 #include "platform/input_recorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -78,7 +79,10 @@ TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
 }
 
 TEST_F(InputRecorderTest, AFileThatCannotBeMadeIsRefusedAtOnce) {
-  for (const char* name : {"no-such-folder/session.rec", "/dev/full"}) {
+  // A FIFO nobody reads would hang the open; a device or a folder is no recording either.
+  ASSERT_EQ(::mkfifo("pipe.rec", 0600), 0);
+  ASSERT_EQ(::mkdir("folder.rec", 0700), 0);
+  for (const char* name : {"no-such-folder/session.rec", "/dev/full", "pipe.rec", "folder.rec"}) {
     SCOPED_TRACE(name);
     std::string error;
     EXPECT_EQ(platform::InputRecorder::Create(name, "vortel test", error), nullptr);

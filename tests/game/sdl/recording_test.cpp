@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -469,11 +470,15 @@ TEST_F(RecordingTest, RecordingCutByAKillReplaysToItsLastLine) {
 
 #ifdef VORTEL_PROGRAM
 TEST_F(RecordingTest, RecordingThatCannotBeMadeStopsBeforeTheWindow) {
-  const Bytes table = ReadFileBytes("vortel.res");
+  const Bytes table = ReadFileBytes("vortel.res"), logo = ReadFileBytes("vortel.dat");
+  ASSERT_EQ(::mkfifo("pipe.rec", 0600), 0);  // nobody reads it: an open that waits hangs
   const struct {
     const char* File;
     bool TableThere;
-  } cases[] = {{"vortel.res", true}, {"no-such-folder/session.rec", false}};
+  } cases[] = {{"vortel.res", true},
+               {"vortel.dat", true},
+               {"pipe.rec", true},
+               {"no-such-folder/session.rec", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
     if (!c.TableThere) fs::remove("vortel.res");
@@ -494,6 +499,7 @@ TEST_F(RecordingTest, RecordingThatCannotBeMadeStopsBeforeTheWindow) {
     } else {
       EXPECT_FALSE(fs::exists("vortel.res")) << "the game started";
     }
+    EXPECT_EQ(ReadFileBytes("vortel.dat"), logo);
   }
 }
 #endif
