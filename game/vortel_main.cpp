@@ -98,8 +98,9 @@ void ClosingWipe() {
   ShowMouse();
 }
 
-// Puts the folders in place for this run and checks the score table; a folder that does
-// not work stops with the runtime error report.
+// Puts the folders in place for this run and checks the score table, unless the run plays
+// on a replay's private copy; a folder that does not work stops with the runtime error
+// report.
 void SetUpFolders(const GameFolders& folders, bool fontFolderGiven) {
   platform::DataFolder = folders.Data;
   ScoreFileLocation = folders.ScoreTable;
@@ -108,7 +109,7 @@ void SetUpFolders(const GameFolders& folders, bool fontFolderGiven) {
     std::fprintf(stderr, "vortel: font folder '%s' not found; text is drawn in the 8x8 font\n",
                  folders.Fonts.c_str());
   }
-  CheckScoreTable(folders);
+  if (ReplayScoreFileName.empty()) CheckScoreTable(folders);
 }
 
 int PlayGame(const std::string& fontFolder) {

@@ -97,6 +97,17 @@ replay "$work/game" "$work/home" "$work/xdg2" "$work/start.script"
 expect_eq "game folder without vortel.dat" "vortel: runtime error 2: file not found in 'vortel.dat'" "$err"
 expect_eq "game folder without vortel.dat: last line" "runtime-error 2" "$out"
 
+echo "== a recording plays on its own table: the player's folders are neither made nor checked"
+printf 'table none\nkey enter\nwait 9000\nwait 500\n' >"$work/recorded.script"
+mkdir "$work/xdg3"
+: >"$work/not-a-folder"
+for xdg in "$work/xdg3" "$work/not-a-folder"; do
+  replay "$work/empty" "$work/home" "$xdg" "$work/recorded.script"
+  expect_eq "recording with XDG_DATA_HOME=$xdg: last line" "script-end" "$out"
+  expect_eq "recording with XDG_DATA_HOME=$xdg: stderr" "" "$err"
+done
+expect_eq "recording: XDG_DATA_HOME untouched" "" "$(ls -A "$work/xdg3")"
+
 echo "== a moved install finds its data beside its programs"
 mv "$prefix" "$work/moved"
 program=$work/moved/games/vortel-replay replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script"
