@@ -22,9 +22,9 @@
 #include "game/recorded_table.h"
 #include "game/script_file.h"
 #include "game/vortel_main.h"
+#include "platform/files.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/scripted_run.h"
-#include "platform/output_file.h"
 
 namespace {
 

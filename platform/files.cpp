@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -102,6 +103,21 @@ int CloseStream(std::FILE*& file) {
 
 }  // namespace
 
+std::FILE* CreateOutputFile(const std::string& name, std::string& why) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
+    return nullptr;
+  }
+  std::FILE* file = nullptr;
+  errno = 0;
+  if (AdoptDescriptor(fd, true, file) != 0) {
+    why = errno != 0 ? std::strerror(errno) : "not a regular file";
+    return nullptr;
+  }
+  return file;
+}
+
 const char* OpenFailureText(int code) {
   switch (code) {
     case IoError::FileNotFound:
@@ -183,6 +199,7 @@ int RecordFile::CreateBeside(const std::string& target, std::uint32_t recordSize
       if (fd < 0 && errno != EEXIST) break;
     }
     code = fd < 0 ? OpenFailureCode(errno, name_) : AdoptDescriptor(fd, true, file_);
+    if (code != 0 && fd >= 0) ::unlink(name_.c_str());  // made, but of no use
     if (code != 0) name_ = target;
   }
   return Result(code, OpenFailureText(code), name_, check);

@@ -70,6 +70,11 @@ class TextFile {
 // The report text of an open's failure code ("file not found", ...).
 const char* OpenFailureText(int code);
 
+// Creates a text file the player named (a recording, a tone list) for writing, or empties
+// it: only a regular file, never a FIFO or a device waited on. On failure returns null
+// with the reason in `why`.
+std::FILE* CreateOutputFile(const std::string& name, std::string& why);
+
 // Replaces `target` by `source` in one step (both in the same directory).
 int RenameFile(const std::string& source, const std::string& target, IoCheck check);
 // Removes a file; the result is not checked.

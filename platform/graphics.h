@@ -79,7 +79,8 @@ void PutImage(int x, int y, const void* buffer, int op);
 const std::uint8_t* FrameBuffer();
 // Grows by one every time a drawing operation may have changed the frame.
 std::uint64_t FrameVersion();
-// The whole frame as 0x00RRGGBB pixels.
+// The whole frame as 0x00RRGGBB pixels, the plain way (the screens convert faster; tests
+// and the benchmark compare with this).
 void ConvertFrame(std::uint32_t* out);
 
 }  // namespace platform

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/headless/input_script.h"
-#include "platform/output_file.h"
 
 namespace platform {
 

@@ -1,7 +1,6 @@
-// Moves the mouse driver's pointer with the player's hand: by the hand's relative motion
-// in frame pixels, so that the driver's range stops the pointer without a dead zone (past
-// an edge and back, the pointer follows again at once), and to the frame pixel under the
-// system pointer when it comes (back) into the window.
+// Moves the mouse driver's pointer with the player's hand: to the frame pixel under the
+// system pointer (the window), or by the hand's relative motion in frame pixels (the page,
+// so that the driver's range stops the pointer without a dead zone).
 #pragma once
 
 #include "platform/frame_scaler.h"

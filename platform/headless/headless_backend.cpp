@@ -96,13 +96,18 @@ bool MayWriteShot(const std::string& fileName) {
   struct stat info {};
   if (::lstat(fileName.c_str(), &info) != 0) return errno == ENOENT;
   if (!S_ISREG(info.st_mode)) return false;
-  static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
-  char start[8] = {};
+  // A screenshot's start: the PNG signature and a header of 640 x 480 with a palette. Any
+  // other picture is somebody's own, however it is named.
+  static constexpr unsigned char shotStart[26] = {
+      0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+      0,    0,   2,   128, 0,    0,    1,    224,  8, 3};
+  unsigned char start[sizeof shotStart] = {};
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
   if (file == nullptr) return false;
-  const bool png = std::fread(start, 1, 8, file) == 8 && std::memcmp(start, signature, 8) == 0;
+  const bool shot = std::fread(start, 1, sizeof start, file) == sizeof start &&
+                    std::memcmp(start, shotStart, sizeof start) == 0;
   std::fclose(file);
-  return png;
+  return shot;
 }
 
 }  // namespace platform

@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/sdl/window_event_wait.h"
+#include "platform/sdl/window_keys.h"
 #include "platform/sdl/window_replay.h"
 #include "platform/speaker.h"
 
@@ -139,6 +140,8 @@ int ButtonBit(Uint8 button) {
 struct WindowBackend::Impl {
   explicit Impl(const Options& options);
   ~Impl();
+  void Start(RendererChoice renderer);  // everything after SDL_Init
+  void Stop();                          // undoes as much of the start as was done
 
   bool Stopping() const { return closed || PendingStopSignal() != 0 || DisplayLost(); }
   std::int64_t Ahead(std::uint64_t nowUs, std::int64_t wall) const {
@@ -201,6 +204,15 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
     throw std::runtime_error(WindowStartFailure(why));
   }
   sdlStarted = true;
+  try {
+    Start(renderer);
+  } catch (...) {
+    Stop();  // the destructor does not run for a start that failed
+    throw;
+  }
+}
+
+void WindowBackend::Impl::Start(RendererChoice renderer) {
   RequireRealDisplay();
   screen = std::make_unique<SdlScreen>(options.Scale, renderer);
   WatchDisplay(screen->WindowId());
@@ -224,6 +236,10 @@ WindowBackend::Impl::Impl(const Options& opts) : options(opts) {
 }
 
 WindowBackend::Impl::~Impl() {
+  Stop();
+}
+
+void WindowBackend::Impl::Stop() {
   signals.reset();
   speaker.reset();
   eventWait.reset();
@@ -234,6 +250,7 @@ WindowBackend::Impl::~Impl() {
   if (lost && screen) screen->Abandon();
   screen.reset();
   if (sdlStarted && !lost) SDL_Quit();
+  sdlStarted = false;
 }
 
 void WindowBackend::Impl::Rebase(std::uint64_t nowUs, std::int64_t wall) {
@@ -276,6 +293,7 @@ std::int64_t WindowBackend::Impl::UntilPresentDue(std::int64_t wall) const {
 }
 
 void WindowBackend::Impl::Present(std::int64_t wall) {
+  if (DisplayLost()) return;  // nothing to draw on, and a dead connection to wait on
   screen->Present();
   lastPresent = wall;
   pendingSince = -1;
@@ -313,11 +331,18 @@ void WindowBackend::Impl::Place(int windowX, int windowY) {
 void WindowBackend::Impl::KeepHandWithPointer() {
   if (!handInside) return;
   const MouseDriverState pointer = MouseState();
-  // Unclamped: a hand over a bar or past the window's edge is brought to the edge too, so
-  // that the way back has no dead zone.
+  // A hand over a bar beside the picture agrees with a pointer at the picture's edge, so
+  // that the system pointer stays free to leave the window. A hand past the window's edge
+  // (only while a button is held) is brought back to the edge, so that the way back has
+  // no dead zone.
   const FrameScaler& scaler = screen->Scaler();
-  const double x = std::floor(scaler.ToFrameX(hand.X * screen->OutputPerWindowX() + 0.5));
-  const double y = std::floor(scaler.ToFrameY(hand.Y * screen->OutputPerWindowY() + 0.5));
+  const double outX = hand.X * screen->OutputPerWindowX() + 0.5;
+  const double outY = hand.Y * screen->OutputPerWindowY() + 0.5;
+  double x = std::floor(scaler.ToFrameX(outX)), y = std::floor(scaler.ToFrameY(outY));
+  if (outX >= 0 && outY >= 0 && outX < scaler.WindowWidth() && outY < scaler.WindowHeight()) {
+    x = std::clamp(x, 0.0, ScreenWidth - 1.0);
+    y = std::clamp(y, 0.0, ScreenHeight - 1.0);
+  }
   if (x == pointer.X && y == pointer.Y) return;
   const FramePoint there = screen->WindowPointOf(pointer.X, pointer.Y);
   if (there == hand) return;  // as close as the window's pixels allow
@@ -409,18 +434,17 @@ void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
 }
 
 void WindowBackend::Impl::HandleKey(const SDL_KeyboardEvent& e) {
-  const SDL_Keycode sym = e.keysym.sym;
-  if (sym == SDLK_F12) {
-    // The screenshot key belongs to the window.
-    if (e.repeat == 0) SaveDatedScreenshot(options.ScreenshotFolder);
-    return;
+  switch (WindowKeyOf(e.keysym)) {
+    case WindowKey::Screenshot:
+      if (e.repeat == 0) SaveDatedScreenshot(options.ScreenshotFolder);
+      return;
+    case WindowKey::Fullscreen:
+      if (e.repeat == 0) screen->ToggleFullscreen();
+      return;
+    case WindowKey::None:
+      break;
   }
-  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0) {
-    // Alt+Enter belongs to the window.
-    if (e.repeat == 0) screen->ToggleFullscreen();
-    return;
-  }
-  PushKey(KeyFor(sym, e.keysym.mod));
+  PushKey(KeyFor(e.keysym.sym, e.keysym.mod));
 }
 
 void WindowBackend::Impl::HoldLastFrame() {
@@ -498,6 +522,10 @@ void WindowBackend::WaitForInput() {
   if (m.replay && m.replay->EndsWaitingForInput()) {
     m.HoldLastFrame();
     WaitPoint();
+  }
+  if (!m.options.Paced) {
+    Pace(PaceKind::Poll);  // the clock is its own: time passes at once, as headless
+    return;
   }
   // Time passes while the program waits: the program clock keeps up with the wall clock.
   // A key ends the wait at once, at the moment it came, as in a replay.

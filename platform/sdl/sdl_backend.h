@@ -20,7 +20,7 @@ class WindowBackend : public Backend {
   struct Options {
     int Scale = 0;        // window size in frame multiples; 0: the largest that fits
     bool Sound = true;    // play the speaker (silent anyway without a sound device)
-    bool Signals = true;  // SIGINT and SIGTERM end the program at its next wait point
+    bool Signals = true;  // SIGINT, SIGTERM and SIGHUP end the program at its next wait point
     RendererChoice Renderer = RendererChoice::Automatic;  // Automatic: VORTEL_RENDERER decides
     bool Verbose = false;  // one line on stderr when there is no sound
 
@@ -73,7 +73,8 @@ class WindowBackend : public Backend {
 
 // Opens the window, makes it the active back-end and runs `program`. Returns what the
 // program returns or, when a ProgramStop ends it, that stop's code (a runtime error is
-// reported first; closing the window gives 0, a signal 128 + its number). Graphics and
+// reported first; closing the window gives 0, a signal 128 + its number, a lost display
+// 1). Graphics and
 // the window are shut down either way. When no window can be opened (or VORTEL_RENDERER
 // holds an unknown value), says why on stderr and returns 1. Where `options` leave the
 // renderer to choose, VORTEL_RENDERER (software, accelerated) may force it.

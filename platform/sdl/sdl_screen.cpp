@@ -2,6 +2,8 @@
 #include "platform/sdl/sdl_screen.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +24,8 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-  throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
+// How long the look at the OpenGL driver may take.
+constexpr int ProbeWaitMs = 3000;
 
 // Room the window's frame and title bar take around the picture.
 constexpr int DecorationW = 32, DecorationH = 64;
@@ -59,11 +60,24 @@ RendererChoice ResolveRenderer(RendererChoice choice) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    // What the OpenGL libraries say while they look is no message of the game's.
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet >= 0) ::dup2(quiet, STDERR_FILENO);
     const bool hardware = SDL_Init(SDL_INIT_VIDEO) == 0 && HardwareOpenGl();
     _exit(hardware ? 0 : 1);
   }
+  if (child < 0) return RendererChoice::Software;
+  // A driver that does not answer soon is no driver to draw with.
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return RendererChoice::Software;
+  pid_t ended = 0;
+  for (int waited = 0; (ended = waitpid(child, &status, WNOHANG)) == 0 && waited < ProbeWaitMs;
+       waited += 10)
+    usleep(10000);
+  if (ended != child) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return RendererChoice::Software;
+  }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RendererChoice::Accelerated
                                                        : RendererChoice::Software;
 }
@@ -148,6 +162,10 @@ SdlScreen::SdlScreen(int scale, RendererChoice renderer) : scaler_(ScreenWidth, 
 }
 
 SdlScreen::~SdlScreen() {
+  Destroy();
+}
+
+void SdlScreen::Destroy() {
   if (pointer_ != nullptr) SDL_DestroyTexture(pointer_);
   if (frame_ != nullptr) SDL_DestroyTexture(frame_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -155,6 +173,13 @@ SdlScreen::~SdlScreen() {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_DestroyWindow(window_);
   }
+  Abandon();
+}
+
+void SdlScreen::Fail(const char* what) {
+  const std::string why = std::string(what) + ": " + SDL_GetError();
+  Destroy();  // a constructor that throws has no destructor run
+  throw std::runtime_error(why);
 }
 
 void SdlScreen::Abandon() {

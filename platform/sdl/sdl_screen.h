@@ -88,6 +88,8 @@ class SdlScreen {
   int DisplayHz() const { return displayHz_; }
 
  private:
+  [[noreturn]] void Fail(const char* what);
+  void Destroy();
   void Render(const ScreenLook& look);
   void Upload();
   void UploadRows(int first, int end);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/runtime_error.h"
+#include "platform/sdl/window_keys.h"
 
 namespace platform {
 
@@ -15,13 +16,6 @@ InputScript WithoutShots(InputScript script) {
   std::erase_if(script.Actions,
                 [](const ScriptAction& action) { return action.What == ScriptAction::Shot; });
   return script;
-}
-
-// The keys the window keeps for itself: the screenshot key and Alt+Enter.
-bool WindowKey(const SDL_KeyboardEvent& e) {
-  const SDL_Keycode sym = e.keysym.sym;
-  return sym == SDLK_F12 ||
-         ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0);
 }
 
 }  // namespace
@@ -40,8 +34,9 @@ bool WindowReplay::EndsAtWaitPoint() {
 bool WindowReplay::Intercept(const SDL_Event& e, bool& stop) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (WindowKey(e.key)) return false;
-      if (e.key.repeat != 0) return true;
+      if (WindowKeyOf(e.key.keysym) != WindowKey::None) return false;
+      // Alt alone (the start of Alt+Enter) and the like are no key to stop with.
+      if (e.key.repeat != 0 || IsModifierKey(e.key.keysym.sym)) return true;
       escapes_ = e.key.keysym.sym == SDLK_ESCAPE ? escapes_ + 1 : 0;
       if (ended_ || escapes_ >= 2) stop = true;
       return true;
@@ -53,9 +48,8 @@ bool WindowReplay::Intercept(const SDL_Event& e, bool& stop) {
     case SDL_MOUSEWHEEL:
       return true;
     case SDL_WINDOWEVENT:
-      // The buttons and the pointer belong to the recording.
-      return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-             e.window.event == SDL_WINDOWEVENT_ENTER;
+      // The buttons belong to the recording.
+      return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
     default:
       return false;
   }

@@ -346,6 +346,14 @@ TEST_F(WindowBackendTest, PointerFollowsTheFrameIntoALetterboxedWindow) {
   EXPECT_EQ(platform::MouseState().Y, 100);
   EXPECT_EQ(PixelAt(180 + 1, 110 + 102), 0xFFFFFFFFu);
   EXPECT_EQ(PixelAt(179, 110 + 102), 0xFF000000u);  // nothing of it over the bar
+  // The system pointer is not pulled out of the bar: it stays free to leave the window.
+  SDL_WarpMouseInWindow(SDL_GetWindowFromID(backend_->WindowId()), 20, 110 + 100);
+  backend_->HandleEvents();
+  backend_->HandleEvents();
+  int handX = 0, handY = 0;
+  SDL_GetMouseState(&handX, &handY);
+  EXPECT_EQ(handX, 20);
+  EXPECT_EQ(handY, 110 + 100);
 }
 
 TEST_F(WindowBackendTest, OnlyChangesArePresentedAndOnlyNewFramesUploaded) {
