@@ -13,8 +13,8 @@ namespace {
 
 // In the page's memory, not in its storage: a new page is a new session and a new recording.
 constexpr const char* RecordingFile = "/tmp/vortel.rec";
-// Hours of steady play; past it the recording is cut, with a last line that says so.
-constexpr std::uint64_t RecordingLimitBytes = 4 << 20;
+// Hours of play; past it the recording is cut, with a last line that says so.
+constexpr std::uint64_t RecordingLimitBytes = 16 << 20;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ int main() {
     const auto game = [&] { return VortelMain(1, arguments); };
     const auto recorder = OpenRecording(RecordingFile);
     if (!recorder) return game();  // said on the console; the game plays unrecorded
-    recorder->Limit(RecordingLimitBytes, platform::RecordingCut);
+    recorder->Limit(RecordingLimitBytes, [] { platform::RecordingCut(RecordingLimitBytes); });
     platform::OfferRecording(RecordingFile);
     return RunRecorded(*recorder, FindGameFolders("").ScoreTable, game);
   });

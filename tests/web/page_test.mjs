@@ -424,7 +424,12 @@ function withShotAt(text, atUs) {
 async function recordingReplays(context) {
   // No seed in the address: the page takes one from the clock, and the recording keeps it.
   const page = await open(context, {query: '', prepare: captureDownloads});
-  await startGame(page);
+  // The key comes while the intro waits for one.
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  await sleep(IntroMs);
+  await page.keyboard.press('Enter');
+  await sleep(3000);
+  await settle(page);
   for (let i = 0; i < 2; i++) {
     const move = neighbourMove(await board(page), i * 3);
     await drag(page, ...move, 'mouse');
@@ -449,9 +454,12 @@ async function recordingReplays(context) {
   const presses = after.text.split('\n').filter((line) => line === 'down left').length;
   check(during.focused !== 'BUTTON' && presses === 2 && after.text.startsWith(during.text) &&
             after.text.length > during.text.length,
-        'the link downloads the recording so far during play, without a press or the keys ' +
-            `reaching the game, and all of it at the end (${presses} presses, focus on ${during.focused})`);
+        'the link downloads the recording so far during play, its click no press for the game ' +
+            'and the keys still the game\'s, and all of it on the end page ' +
+            `(${presses} presses recorded, focus on ${during.focused})`);
   const replayed = replay(withShotAt(after.text, frameUs));
+  console.log(`(the recording: ${after.text.length} bytes for ${(frameUs / 1e6).toFixed(1)} s ` +
+              'of play before the quit)');
   check(replayed.last === 'quit 0', `the recording replays natively to the quit: "${replayed.last}"`);
   const result = {diff: differ(frame, pointer, await colours(page, replayed.shots[0]))};
   result.ok = result.diff.count === 0;
