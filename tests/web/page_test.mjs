@@ -312,6 +312,17 @@ async function nameKeptAcrossReload(context) {
   await page.keyboard.type('T');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => (Module.vortelPage.syncs || 0) >= 2, {timeout: 5000});
+  // The whole game, name and table written included, replays from the page's recording.
+  await settle(page);
+  const frame = await colours(page, null);
+  const pointer = await pointerOf(page);
+  const [recording, frameUs] = await page.evaluate(() => [
+    new TextDecoder().decode(Module.FS.readFile(Module.vortelPage.recordingFile)),
+    Math.round(1000 * Module.vortelPage.stats().programMs)]);
+  const [shot] = replay(withShotAt(recording, frameUs)).shots;
+  const game = {diff: differ(frame, pointer, await colours(page, shot))};
+  game.ok = game.diff.count === 0;
+  check(game.ok, `the page's recording of the game replays natively to the page's frame${detail(game)}`);
   await page.reload();
   await startGame(page);
   const stored = Buffer.from(await page.evaluate(() =>
@@ -418,7 +429,7 @@ function withShotAt(text, atUs) {
     }
     now += us;
   }
-  return [...lines, 'shot'];
+  return [...lines, ...(atUs > now ? [`wait ${atUs - now}us`] : []), 'shot'];
 }
 
 async function recordingReplays(context) {
