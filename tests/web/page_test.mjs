@@ -65,6 +65,24 @@ function replay(lines, {files = {}} = {}) {
 const replayShots = (lines, {files = {}, seed = Seed} = {}) =>
     replay([`seed ${seed}`, ...lines], {files}).shots;
 
+// The recording's lines with a shot at `atUs` on its clock, its times left as they are.
+function withShotAt(text, atUs) {
+  const lines = text.trimEnd().split('\n');
+  let now = 0;
+  for (let i = 0; i < lines.length; i++) {
+    const wait = /^wait (\d+)(us)?$/.exec(lines[i]);
+    if (!wait) continue;
+    const us = wait[2] ? Number(wait[1]) : Number(wait[1]) * 1000;
+    if (now + us > atUs) {
+      const before = atUs - now;
+      const split = [...(before > 0 ? [`wait ${before}us`] : []), 'shot', `wait ${us - before}us`];
+      return [...lines.slice(0, i), ...split, ...lines.slice(i + 1)];
+    }
+    now += us;
+  }
+  return [...lines, ...(atUs > now ? [`wait ${atUs - now}us`] : []), 'shot'];
+}
+
 // The input of a drag of the ball at `from` to `to` (columns and rows), then the drop.
 const dragLines = ([c0, r0], [c1, r1]) => [
   `move ${cellX(c0)} ${cellY(r0)}`, 'down left', 'wait 100', `move ${cellX(c1)} ${cellY(r1)}`,
@@ -414,24 +432,6 @@ async function downloadRecording(page, where) {
   });
 }
 
-// The recording's lines with a shot at `atUs` on its clock, its times left as they are.
-function withShotAt(text, atUs) {
-  const lines = text.trimEnd().split('\n');
-  let now = 0;
-  for (let i = 0; i < lines.length; i++) {
-    const wait = /^wait (\d+)(us)?$/.exec(lines[i]);
-    if (!wait) continue;
-    const us = wait[2] ? Number(wait[1]) : Number(wait[1]) * 1000;
-    if (now + us > atUs) {
-      const before = atUs - now;
-      const split = [...(before > 0 ? [`wait ${before}us`] : []), 'shot', `wait ${us - before}us`];
-      return [...lines.slice(0, i), ...split, ...lines.slice(i + 1)];
-    }
-    now += us;
-  }
-  return [...lines, ...(atUs > now ? [`wait ${atUs - now}us`] : []), 'shot'];
-}
-
 async function recordingReplays(context) {
   // No seed in the address: the page takes one from the clock, and the recording keeps it.
   const page = await open(context, {query: '', prepare: captureDownloads});
@@ -465,12 +465,10 @@ async function recordingReplays(context) {
   const presses = after.text.split('\n').filter((line) => line === 'down left').length;
   check(during.focused !== 'BUTTON' && presses === 2 && after.text.startsWith(during.text) &&
             after.text.length > during.text.length,
-        'the link downloads the recording so far during play, its click no press for the game ' +
-            'and the keys still the game\'s, and all of it on the end page ' +
+        'during play the link downloads the recording so far, its click no press in the game ' +
+            'and the keys left with the game; on the end page all of it ' +
             `(${presses} presses recorded, focus on ${during.focused})`);
   const replayed = replay(withShotAt(after.text, frameUs));
-  console.log(`(the recording: ${after.text.length} bytes for ${(frameUs / 1e6).toFixed(1)} s ` +
-              'of play before the quit)');
   check(replayed.last === 'quit 0', `the recording replays natively to the quit: "${replayed.last}"`);
   const result = {diff: differ(frame, pointer, await colours(page, replayed.shots[0]))};
   result.ok = result.diff.count === 0;
