@@ -25,7 +25,8 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
   if (!recordFile.empty()) {
     const auto recorder = OpenRecording(recordFile);
     if (!recorder) return 2;
-    return platform::RunInWindow([&] { return RunRecorded(*recorder, game); }, options);
+    return platform::RunInWindow([&] { return RunRecorded(*recorder, ScoreFileLocation, game); },
+                                 options);
   }
   if (replayFile.empty()) return platform::RunInWindow(game, options);
 

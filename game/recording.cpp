@@ -23,8 +23,9 @@ std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileNa
   return recorder;
 }
 
-int RunRecorded(platform::InputRecorder& recorder, const std::function<int()>& game) {
-  recorder.Begin(platform::ActiveBackend().ClockSeed(), ReadTableBytes(ScoreFileLocation));
+int RunRecorded(platform::InputRecorder& recorder, const std::string& tableFile,
+                const std::function<int()>& game) {
+  recorder.Begin(platform::ActiveBackend().ClockSeed(), ReadTableBytes(tableFile));
   struct Listening {
     explicit Listening(platform::InputRecorder& r) { platform::InstallInputRecorder(&r); }
     ~Listening() { platform::InstallInputRecorder(nullptr); }

@@ -11,5 +11,7 @@
 // Creates the recording; when it cannot, says so in one line on stderr and returns null.
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName);
 
-// Runs `game` (VortelMain's game) with `recorder` taking down the session.
-int RunRecorded(platform::InputRecorder& recorder, const std::function<int()>& game);
+// Runs `game` with `recorder` taking down the session, which starts from the score table
+// in `tableFile`.
+int RunRecorded(platform::InputRecorder& recorder, const std::string& tableFile,
+                const std::function<int()>& game);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -19,10 +20,15 @@ InputRecorder* active = nullptr;
 // before the script does.
 constexpr std::uint64_t EndMarginUs = 1000;
 
-// Whole milliseconds where the time is one, else microseconds.
-std::string WaitLine(std::uint64_t us) {
-  if (us % 1000 == 0) return "wait " + std::to_string(us / 1000);
-  return "wait " + std::to_string(us) + "us";
+// Whole milliseconds where the time is one, else microseconds; a wait longer than a
+// script's longest is several lines.
+std::string WaitLines(std::uint64_t us) {
+  constexpr std::uint64_t LongestUs = ScriptWaitLimitMs * 1000;
+  std::string lines;
+  for (; us > LongestUs; us -= LongestUs)
+    lines += "wait " + std::to_string(ScriptWaitLimitMs) + "\n";
+  if (us % 1000 == 0) return lines + "wait " + std::to_string(us / 1000) + "\n";
+  return lines + "wait " + std::to_string(us) + "us\n";
 }
 
 std::string Hex(const std::string& bytes) {
@@ -62,19 +68,40 @@ InputRecorder::~InputRecorder() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
+void InputRecorder::Limit(std::uint64_t bytes, std::function<void()> cut) {
+  limitBytes_ = bytes;
+  cut_ = std::move(cut);
+}
+
 void InputRecorder::Line(const std::string& text, std::uint64_t atUs) {
   if (file_ == nullptr) return;
   std::string lines;
-  if (atUs > lastUs_) lines = WaitLine(atUs - lastUs_) + "\n";
+  if (atUs > lastUs_) lines = WaitLines(atUs - lastUs_);
   lines += text + "\n";
+  const bool cut = limitBytes_ > 0 && writtenBytes_ + lines.size() > limitBytes_;
+  if (cut)
+    lines = "# cut here: the recording reached its limit of " + std::to_string(limitBytes_) +
+            " bytes\n";
   if (std::fputs(lines.c_str(), file_) < 0 || std::fflush(file_) != 0) {
     std::fprintf(stderr, "vortel: recording to '%s' stopped: %s\n", fileName_.c_str(),
                  std::strerror(errno));
-    std::fclose(file_);
-    file_ = nullptr;
+    Stop();
+    return;
+  }
+  writtenBytes_ += lines.size();
+  if (cut) {
+    std::fprintf(stderr, "vortel: recording to '%s' cut at its limit of %llu bytes\n",
+                 fileName_.c_str(), static_cast<unsigned long long>(limitBytes_));
+    Stop();
+    if (cut_) cut_();
     return;
   }
   if (atUs > lastUs_) lastUs_ = atUs;
+}
+
+void InputRecorder::Stop() {
+  std::fclose(file_);
+  file_ = nullptr;
 }
 
 void InputRecorder::Line(const std::string& text) {

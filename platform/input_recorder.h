@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,10 +34,16 @@ class InputRecorder {
   // The program ended by itself: the replay is given the time to end the same way.
   void End();
 
-  // False once a write failed (said once on stderr); the program goes on unrecorded.
+  // Beyond `bytes` written the recording is cut: a last comment line says so, one line on
+  // stderr, `cut` is called, and the program goes on unrecorded.
+  void Limit(std::uint64_t bytes, std::function<void()> cut);
+
+  // False once a write failed (said once on stderr) or the recording was cut; the program
+  // goes on unrecorded.
   bool Recording() const { return file_ != nullptr; }
 
  private:
+  void Stop();
   // Writes `text` as the next line, after a wait up to `atUs` when time passed.
   void Line(const std::string& text, std::uint64_t atUs);
   void Line(const std::string& text);
@@ -44,6 +51,9 @@ class InputRecorder {
   std::FILE* file_;
   std::string fileName_;
   std::uint64_t lastUs_ = 0;
+  std::uint64_t writtenBytes_ = 0;  // since the title line
+  std::uint64_t limitBytes_ = 0;    // 0: no limit
+  std::function<void()> cut_;
 };
 
 // The recorder the keyboard buffer and the mouse driver report to (nullptr: none).

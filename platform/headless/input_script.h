@@ -33,6 +33,9 @@ struct InputScript {
 
 // Longest score table a script holds (the game reads only its first 150 bytes).
 constexpr std::size_t ScriptTableLimit = 4096;
+// Longest wait line: an hour of program time replays in about a second, so a longer wait
+// is a mistake.
+constexpr std::uint64_t ScriptWaitLimitMs = 3'600'000;
 
 class ScriptError : public std::runtime_error {
  public:

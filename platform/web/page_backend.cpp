@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -124,7 +128,7 @@ class PageBackend : public Backend {
   void ClockAdvanced(std::uint64_t nowUs) override;
   void WaitForInput() override;
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override { speaker_.Change(atUs, hz); }
-  void FileReplaced(const std::string& name) override { storage_.Keep(name); }
+  void FileReplaced(const std::string& name) override;
   std::uint32_t ClockSeed() override;
 
  private:
@@ -137,6 +141,9 @@ class PageBackend : public Backend {
   // Yields to the browser (its events and the canvas) for about `us`.
   void Sleep(std::int64_t us);
   void ProgramRan();
+  // Hands `input` to the program now, or at its next moment when it comes while the
+  // program is away from its clock.
+  void Take(std::function<void()> input);
   void SetButtons(int buttons);
   void Press(int bit, int windowX, int windowY);
   void Release(int bit);
@@ -157,8 +164,7 @@ class PageBackend : public Backend {
   PageScreen screen_;
   PointerTracker tracker_{screen_.Scaler()};
   PageSpeaker speaker_;
-  bool seeded_ = false;
-  std::uint32_t seed_ = 0;
+  std::optional<std::uint32_t> seed_;  // taken once, so that a recording can note it first
 
   bool resync_ = true;  // the next pointer event places the pointer under the hand
   int lastX_ = 0, lastY_ = 0;
@@ -168,6 +174,12 @@ class PageBackend : public Backend {
   // seen down by a program that polls the driver: the release waits until it has run.
   int pressedWhileAway_ = 0;
   int heldReleases_ = 0;
+
+  // Input comes in only at the first advance to a moment, where a replay of the session's
+  // recording gives it too; what comes while the store is written waits for the next.
+  std::uint64_t lastAdvanceUs_ = ~std::uint64_t{0};
+  bool away_ = false;
+  std::vector<std::function<void()>> held_;
 
   // The program clock's nowUs is due at wall time wallBase_ + (nowUs - modelBase_).
   std::uint64_t modelBase_ = 0;
@@ -179,7 +191,7 @@ class PageBackend : public Backend {
 };
 
 PageBackend::PageBackend() {
-  if (SeedFromPage(seed_)) seeded_ = true;
+  if (std::uint32_t seed = 0; SeedFromPage(seed)) seed_ = seed;
   storage_.Open();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnKeyDown);
   emscripten_set_mousedown_callback(Stage, this, false, OnMouseDown);
@@ -255,13 +267,30 @@ void PageBackend::ProgramRan() {
   MouseSetButtons(buttons_);
 }
 
+void PageBackend::Take(std::function<void()> input) {
+  if (away_) {
+    held_.push_back(std::move(input));
+  } else {
+    input();
+  }
+}
+
+void PageBackend::FileReplaced(const std::string& name) {
+  away_ = true;
+  storage_.Keep(name);
+  away_ = false;
+}
+
 void PageBackend::GraphicsClosed() {
   screen_.Invalidate();
   Present();  // back to a black canvas at once
 }
 
 void PageBackend::ClockAdvanced(std::uint64_t nowUs) {
+  if (nowUs == lastAdvanceUs_) return;
+  lastAdvanceUs_ = nowUs;
   ProgramRan();
+  for (const auto& input : std::exchange(held_, {})) input();
   std::int64_t wall = WallUs();
   if (nowUs < modelBase_) {
     // The clock was started again: tones stamped on the old one would never come due.
@@ -285,8 +314,10 @@ void PageBackend::ClockAdvanced(std::uint64_t nowUs) {
 
 void PageBackend::WaitForInput() {
   // Time passes while the program waits: the program clock keeps up with the wall clock.
+  // A key ends the wait at once, at the moment it came, as in a replay.
   for (int i = 0; i < 64; ++i) {
     Pace(PaceKind::Poll);
+    if (KeyPressed()) return;
     if (Ahead(NowUs(), WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
   }
   // The browser's events come in while the page sleeps; the program sees them next.
@@ -295,9 +326,11 @@ void PageBackend::WaitForInput() {
 }
 
 std::uint32_t PageBackend::ClockSeed() {
-  if (seeded_) return seed_;
-  const auto bits = static_cast<std::uint64_t>(vortel_page_date_us());
-  return static_cast<std::uint32_t>(bits ^ (bits >> 32));
+  if (!seed_) {
+    const auto bits = static_cast<std::uint64_t>(vortel_page_date_us());
+    seed_ = static_cast<std::uint32_t>(bits ^ (bits >> 32));
+  }
+  return *seed_;
 }
 
 void PageBackend::SetButtons(int buttons) {
@@ -306,7 +339,6 @@ void PageBackend::SetButtons(int buttons) {
 }
 
 void PageBackend::Press(int bit, int windowX, int windowY) {
-  PageSpeaker::Allow();
   if (resync_) Moved(windowX, windowY);
   pressedWhileAway_ |= bit;
   heldReleases_ &= ~bit;
@@ -350,34 +382,41 @@ EM_BOOL PageBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self
   PageSpeaker::Allow();
   const KeyId id = DomKeyId(key);
   if (id != KeyId::None) {
-    PushKey(id);
+    static_cast<PageBackend*>(self)->Take([id] { PushKey(id); });
   } else if (const int character = DomKeyCharacter(key); character >= 0) {
-    PushKeyCode(static_cast<std::uint8_t>(character));
+    static_cast<PageBackend*>(self)->Take(
+        [character] { PushKeyCode(static_cast<std::uint8_t>(character)); });
   }
-  (void)self;
   return DomKeyKeptFromBrowser(key);
 }
 
 EM_BOOL PageBackend::OnMouseDown(int, const EmscriptenMouseEvent* e, void* self) {
   const int bit = ButtonBit(e->button);
   if (bit == 0) return false;
-  static_cast<PageBackend*>(self)->Press(bit, e->clientX, e->clientY);
+  PageSpeaker::Allow();
+  PageBackend& page = *static_cast<PageBackend*>(self);
+  const int x = e->clientX, y = e->clientY;
+  page.Take([&page, bit, x, y] { page.Press(bit, x, y); });
   return true;
 }
 
 EM_BOOL PageBackend::OnMouseUp(int, const EmscriptenMouseEvent* e, void* self) {
   const int bit = ButtonBit(e->button);
-  if (bit != 0) static_cast<PageBackend*>(self)->Release(bit);
+  PageBackend& page = *static_cast<PageBackend*>(self);
+  if (bit != 0) page.Take([&page, bit] { page.Release(bit); });
   return false;
 }
 
 EM_BOOL PageBackend::OnMouseMove(int, const EmscriptenMouseEvent* e, void* self) {
-  static_cast<PageBackend*>(self)->Moved(e->clientX, e->clientY);
+  PageBackend& page = *static_cast<PageBackend*>(self);
+  const int x = e->clientX, y = e->clientY;
+  page.Take([&page, x, y] { page.Moved(x, y); });
   return false;
 }
 
 EM_BOOL PageBackend::OnMouseLeave(int, const EmscriptenMouseEvent*, void* self) {
-  static_cast<PageBackend*>(self)->resync_ = true;
+  PageBackend& page = *static_cast<PageBackend*>(self);
+  page.Take([&page] { page.resync_ = true; });
   return false;
 }
 
@@ -386,17 +425,22 @@ EM_BOOL PageBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = e->touches[i];
     if (!touch.isChanged) continue;
+    const int x = touch.clientX, y = touch.clientY;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
       if (page.finger_ >= 0) continue;  // one finger is the left button; others do nothing
       page.finger_ = touch.identifier;
-      page.resync_ = true;  // the pointer goes where the finger is
-      page.Press(1, touch.clientX, touch.clientY);
+      PageSpeaker::Allow();
+      page.Take([&page, x, y] {
+        page.resync_ = true;  // the pointer goes where the finger is
+        page.Press(1, x, y);
+      });
     } else if (touch.identifier == page.finger_) {
-      page.Moved(touch.clientX, touch.clientY);
-      if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
-        page.finger_ = -1;
-        page.Release(1);
-      }
+      const bool lifted = type != EMSCRIPTEN_EVENT_TOUCHMOVE;
+      if (lifted) page.finger_ = -1;
+      page.Take([&page, x, y, lifted] {
+        page.Moved(x, y);
+        if (lifted) page.Release(1);
+      });
     }
   }
   return true;  // no scrolling, zooming or mouse events made up from the touch
@@ -415,9 +459,11 @@ EM_BOOL PageBackend::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, v
 EM_BOOL PageBackend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
   // Releases that happen elsewhere never reach the page.
   PageBackend& page = *static_cast<PageBackend*>(self);
-  page.heldReleases_ = 0;
   page.finger_ = -1;
-  page.SetButtons(0);
+  page.Take([&page] {
+    page.heldReleases_ = 0;
+    page.SetButtons(0);
+  });
   return false;
 }
 

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/headless/input_script.h"
 #include "platform/input.h"
 #include "support/platform_reset.h"
 #include "support/work_dir.h"
@@ -76,6 +78,47 @@ TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
   platform::InstallInputRecorder(nullptr);
   platform::PushKeyCode('b');
   EXPECT_EQ(testsupport::ReadFileText("session.rec").find("key b"), std::string::npos);
+}
+
+TEST_F(InputRecorderTest, APauseLongerThanAWaitLineIsSeveralLinesAndReplays) {
+  std::string error;
+  auto recorder = platform::InputRecorder::Create("session.rec", "vortel test", error);
+  ASSERT_NE(recorder, nullptr) << error;
+  recorder->Begin(1, std::nullopt);
+  platform::InstallInputRecorder(recorder.get());
+  platform::Delay(2 * 3'600'000 + 1);
+  platform::PushKeyCode('a');
+  const std::string text = testsupport::ReadFileText("session.rec");
+  EXPECT_NE(text.find("wait 3600000\nwait 3600000\nwait 1\nkey a\n"), std::string::npos) << text;
+  const platform::InputScript script = platform::ParseScript(text);
+  ASSERT_EQ(script.Actions.size(), 1u);
+  EXPECT_EQ(script.Actions[0].AtUs, (2 * 3'600'000ull + 1) * 1000);
+}
+
+TEST_F(InputRecorderTest, ALimitCutsTheRecordingWithALastLineAndTheProgramGoesOn) {
+  std::string error;
+  auto recorder = platform::InputRecorder::Create("session.rec", "vortel test", error);
+  ASSERT_NE(recorder, nullptr) << error;
+  int cuts = 0;
+  recorder->Limit(40, [&] { ++cuts; });
+  platform::InstallInputRecorder(recorder.get());
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 10; ++i) {
+    platform::Delay(1);
+    platform::PushKeyCode('a');
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(recorder->Recording());
+  EXPECT_EQ(cuts, 1);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  // What was kept is whole lines within the limit, and replays.
+  const std::string text = testsupport::ReadFileText("session.rec");
+  EXPECT_EQ(text,
+            "# vortel test\n"
+            "wait 1\nkey a\nwait 1\nkey a\nwait 1\nkey a\n"
+            "# cut here: the recording reached its limit of 40 bytes\n");
+  EXPECT_EQ(platform::ParseScript(text).Actions.size(), 3u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(platform::ReadKey(), 'a');
 }
 
 TEST_F(InputRecorderTest, AFileThatCannotBeMadeIsRefusedAtOnce) {

@@ -1,7 +1,7 @@
 // Figures of the page in headless Chromium: time from load to the first intro frame, CPU of
 // the page's renderer while idle on the main screen and while the pointer moves, the
-// cost of one event-loop turn there; and two screenshots of the page (phone, large) when
-// asked for.
+// cost of one event-loop turn there, how fast the page's recording grows while the pointer
+// moves; and two screenshots of the page (phone, large) when asked for.
 //
 //   node measure_page.mjs WEBDIR NPMDIR [SHOTDIR]
 import {spawn} from 'node:child_process';
@@ -93,6 +93,9 @@ try {
               `the browser (${turns.toFixed(0)} turns)`);
 
   const presentsBefore = await page.evaluate(() => Module.vortelPage.presents);
+  const recorded = () => page.evaluate(() => (Module.vortelPage.recordingFile ?
+      Module.FS.stat(Module.vortelPage.recordingFile).size : 0));
+  const recordedBefore = await recorded();
   const moving = await cpuOver(MeasureMs, async () => {
     const end = Date.now() + MeasureMs;
     for (let t = 0; Date.now() < end; t++) {
@@ -104,6 +107,11 @@ try {
   const presents = (await page.evaluate(() => Module.vortelPage.presents)) - presentsBefore;
   console.log(`pointer moving, ${MeasureMs / 1000} s: ${percent(moving)} of one core, ` +
               `${(presents / (MeasureMs / 1000)).toFixed(0)} paints/s`);
+  const perSecond = ((await recorded()) - recordedBefore) / (MeasureMs / 1000);
+  if (perSecond > 0) {
+    console.log(`the recording while the pointer moves: ${perSecond.toFixed(0)} bytes/s ` +
+                `(16 MiB in ${((16 << 20) / perSecond / 3600).toFixed(1)} hours)`);
+  }
   await page.close();
 
   if (shotDir) {

@@ -1,8 +1,8 @@
 // The game's page in headless Chromium: the canvas read back and compared, as colour
 // numbers, with the headless replay of the same input and seed (the main screen, mouse and
 // touch drags, the score table after a reload); the clicks through Web Audio; a whole game
-// to the name entry; full screen; the closing wipe and the end page; and the errors shown
-// on the page.
+// to the name entry; full screen; the closing wipe and the end page; the page's recording
+// of a session, replayed natively; and the errors shown on the page.
 //
 //   node page_test.mjs WEBDIR REPLAY DATADIR NPMDIR
 //
@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const [webDir, replay, dataDir, npmDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const [webDir, replayProgram, dataDir, npmDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 const puppeteer = createRequire(path.join(npmDir, 'package.json'))('puppeteer-core');
 
 const Seed = 4242;
@@ -37,9 +37,10 @@ function check(ok, what) {
 
 // --- The headless replay ------------------------------------------------------------------
 
-// Runs `lines` (after the seed) in a fresh copy of the data files, with `files` put beside
-// them first; returns the PNG bytes of every "shot" line in order.
-function replayShots(lines, {files = {}, seed = Seed} = {}) {
+// Runs the script `lines` in a fresh copy of the data files, with `files` put beside them
+// first; a line "shot" becomes a shot of its own. Returns the last line the replay printed
+// and the PNG bytes of every shot in order.
+function replay(lines, {files = {}} = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortel-web-'));
   try {
     for (const name of fs.readdirSync(dataDir)) {
@@ -47,15 +48,39 @@ function replayShots(lines, {files = {}, seed = Seed} = {}) {
     }
     for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
     let shot = 0;
-    const script = [`seed ${seed}`, ...lines].map((line) =>
-        line === 'shot' ? `shot shot${shot++}.png` : line);
+    const script = lines.map((line) => (line === 'shot' ? `shot shot${shot++}.png` : line));
     fs.writeFileSync(path.join(dir, 'run.script'), script.join('\n') + '\n');
-    const run = spawnSync(replay, ['run.script'], {cwd: dir, encoding: 'utf8'});
+    const run = spawnSync(replayProgram, ['run.script'], {cwd: dir, encoding: 'utf8'});
     if (run.status !== 0) throw new Error(`vortel-replay failed: ${run.stdout}${run.stderr}`);
-    return Array.from({length: shot}, (_, i) => fs.readFileSync(path.join(dir, `shot${i}.png`)));
+    return {
+      last: run.stdout.trimEnd().split('\n').pop(),
+      shots: Array.from({length: shot}, (_, i) => fs.readFileSync(path.join(dir, `shot${i}.png`))),
+    };
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
+}
+
+// The shots of `lines` played after the seed.
+const replayShots = (lines, {files = {}, seed = Seed} = {}) =>
+    replay([`seed ${seed}`, ...lines], {files}).shots;
+
+// The recording's lines with a shot at `atUs` on its clock, its times left as they are.
+function withShotAt(text, atUs) {
+  const lines = text.trimEnd().split('\n');
+  let now = 0;
+  for (let i = 0; i < lines.length; i++) {
+    const wait = /^wait (\d+)(us)?$/.exec(lines[i]);
+    if (!wait) continue;
+    const us = wait[2] ? Number(wait[1]) : Number(wait[1]) * 1000;
+    if (now + us > atUs) {
+      const before = atUs - now;
+      const split = [...(before > 0 ? [`wait ${before}us`] : []), 'shot', `wait ${us - before}us`];
+      return [...lines.slice(0, i), ...split, ...lines.slice(i + 1)];
+    }
+    now += us;
+  }
+  return [...lines, ...(atUs > now ? [`wait ${atUs - now}us`] : []), 'shot'];
 }
 
 // The input of a drag of the ball at `from` to `to` (columns and rows), then the drop.
@@ -99,8 +124,12 @@ const pointerOf = (page) => page.evaluate(() => Module.vortelPage.pointer);
 
 // The pixels where the canvas and the reference differ, leaving out the pointer's arrow.
 async function differences(page, reference) {
-  const canvas = await colours(page, null);
-  const pointer = await pointerOf(page);
+  return differ(await colours(page, null), await pointerOf(page), reference);
+}
+
+// The pixels where a frame of the canvas, with its pointer at `pointer`, and the reference
+// differ, leaving out the pointer's arrow.
+function differ(canvas, pointer, reference) {
   let count = 0, first = '';
   for (let y = 0; y < 480; y++) {
     for (let x = 0; x < 640; x++) {
@@ -301,6 +330,17 @@ async function nameKeptAcrossReload(context) {
   await page.keyboard.type('T');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => (Module.vortelPage.syncs || 0) >= 2, {timeout: 5000});
+  // The whole game, name and table written included, replays from the page's recording.
+  await settle(page);
+  const frame = await colours(page, null);
+  const pointer = await pointerOf(page);
+  const [recording, frameUs] = await page.evaluate(() => [
+    new TextDecoder().decode(Module.FS.readFile(Module.vortelPage.recordingFile)),
+    Math.round(1000 * Module.vortelPage.stats().programMs)]);
+  const [shot] = replay(withShotAt(recording, frameUs)).shots;
+  const game = {diff: differ(frame, pointer, await colours(page, shot))};
+  game.ok = game.diff.count === 0;
+  check(game.ok, `the page's recording of the game replays natively to the page's frame${detail(game)}`);
   await page.reload();
   await startGame(page);
   const stored = Buffer.from(await page.evaluate(() =>
@@ -369,6 +409,73 @@ async function quitToEndPage(context) {
   await page.close();
 }
 
+// Every download the page starts: its file name and its Blob address (nothing is saved).
+function captureDownloads() {
+  window.vortelDownloads = [];
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (!this.download) return click.call(this);
+    window.vortelDownloads.push({name: this.download, href: this.href});
+  };
+}
+
+// Clicks the recording link in `where` (the footer or the end page) and reads what it
+// downloaded.
+async function downloadRecording(page, where) {
+  const before = await page.evaluate(() => window.vortelDownloads.length);
+  await page.click(`${where} button.recording`);
+  await page.waitForFunction((n) => window.vortelDownloads.length > n, {timeout: 5000}, before);
+  return page.evaluate(async () => {
+    const download = window.vortelDownloads[window.vortelDownloads.length - 1];
+    const text = await (await fetch(download.href)).text();
+    return {name: download.name, text, focused: document.activeElement?.tagName};
+  });
+}
+
+async function recordingReplays(context) {
+  // No seed in the address: the page takes one from the clock, and the recording keeps it.
+  const page = await open(context, {query: '', prepare: captureDownloads});
+  // The key comes while the intro waits for one.
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  await sleep(IntroMs);
+  await page.keyboard.press('Enter');
+  await sleep(3000);
+  await settle(page);
+  for (let i = 0; i < 2; i++) {
+    const move = neighbourMove(await board(page), i * 3);
+    await drag(page, ...move, 'mouse');
+    await settle(page, 400);
+  }
+  await page.keyboard.press('Tab');
+  await settle(page);
+  const during = await downloadRecording(page, '#footer');
+  await settle(page);
+  const frame = await colours(page, null);
+  const pointer = await pointerOf(page);
+  const frameUs = Math.round(1000 * (await page.evaluate(() => Module.vortelPage.stats().programMs)));
+  await page.keyboard.press('Escape');
+  await sleep(600);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('end')).display !== 'none',
+                             {timeout: 5000});
+  const after = await downloadRecording(page, '#end');
+
+  const named = [during, after].every((d) => /^vortel-\d{8}-\d{6}\.rec$/.test(d.name));
+  check(named, `the recording downloads as vortel-YYYYMMDD-HHMMSS.rec (${during.name}, ${after.name})`);
+  const presses = after.text.split('\n').filter((line) => line === 'down left').length;
+  check(during.focused !== 'BUTTON' && presses === 2 && after.text.startsWith(during.text) &&
+            after.text.length > during.text.length,
+        'during play the link downloads the recording so far, its click no press in the game ' +
+            'and the keys left with the game; on the end page all of it ' +
+            `(${presses} presses recorded, focus on ${during.focused})`);
+  const replayed = replay(withShotAt(after.text, frameUs));
+  check(replayed.last === 'quit 0', `the recording replays natively to the quit: "${replayed.last}"`);
+  const result = {diff: differ(frame, pointer, await colours(page, replayed.shots[0]))};
+  result.ok = result.diff.count === 0;
+  check(result.ok, `the replay shows the page's last frame before the quit${detail(result)}`);
+  await page.close();
+}
+
 async function errorsOnThePage(context) {
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
@@ -431,7 +538,7 @@ const browser = await puppeteer.launch({
 try {
   const only = process.env.VORTEL_PAGE_TEST;
   const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
-                 errorsOnThePage].filter((test) => !only || test.name === only);
+                 recordingReplays, errorsOnThePage].filter((test) => !only || test.name === only);
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
   // after the other, so that no page competes with another for the processor.
   for (const test of tests) {

@@ -288,7 +288,7 @@ Session RecordInWindow(const std::string& fileName) {
           platform::Backend& Window;
           ~Back() { platform::InstallBackend(&Window); }
         } back{window};
-        return RunRecorded(*recorder, [&] { return VortelMain(1, argv); });
+        return RunRecorded(*recorder, ScoreFileLocation, [&] { return VortelMain(1, argv); });
       },
       TestWindow());
   session.Frame = CurrentFrame();
