@@ -1,5 +1,6 @@
 // The score table in recordings: the bytes a recorded session starts from, and the
-// private copy a replay plays on, so that a replay never changes the player's own table.
+// private copy a replay of a recording plays on, so that it never changes the player's
+// own table.
 #pragma once
 
 #include <optional>

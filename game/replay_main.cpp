@@ -1,7 +1,8 @@
-// Replays an input script against the game on the headless back-end, in the current
-// directory, to reproduce a run exactly.
+// Replays an input script against the game on the headless back-end, to reproduce a run
+// exactly. The folders are the game's own (a game folder, or the data folder with the
+// player's score table); a script with a table line plays on a private copy of it.
 //
-//   vortel-replay [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]
+//   vortel-replay [--help] [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]
 //
 // The script's shots are written to DIR (default: the current directory).
 // The last line on stdout says how the run ended: "quit CODE", "runtime-error CODE" (the

@@ -8,13 +8,6 @@
 #include <sstream>
 #include <system_error>
 
-namespace {
-
-// Far more than any recorded session needs.
-constexpr std::uintmax_t MaxScriptBytes = 64u << 20;
-
-}  // namespace
-
 std::optional<platform::InputScript> LoadScriptFile(const char* program, const char* fileName) {
   // Only a regular file of a sane size: a FIFO would hang the read, a huge file fill memory.
   std::error_code error;

@@ -5,6 +5,7 @@
 
 #include "game/game_folders.h"
 #include "game/recording.h"
+#include "game/script_file.h"
 #include "game/vortel_main.h"
 #include "platform/web/page_backend.h"
 #include "platform/web/page_recording.h"
@@ -13,8 +14,8 @@ namespace {
 
 // In the page's memory, not in its storage: a new page is a new session and a new recording.
 constexpr const char* RecordingFile = "/tmp/vortel.rec";
-// Hours of play; past it the recording is cut, with a last line that says so.
-constexpr std::uint64_t RecordingLimitBytes = 16 << 20;
+// Past the longest script a replay reads the recording is cut, with a last line that says so.
+constexpr std::uint64_t RecordingLimitBytes = MaxScriptBytes;
 
 }  // namespace
 

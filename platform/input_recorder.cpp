@@ -78,10 +78,15 @@ void InputRecorder::Line(const std::string& text, std::uint64_t atUs) {
   std::string lines;
   if (atUs > lastUs_) lines = WaitLines(atUs - lastUs_);
   lines += text + "\n";
-  const bool cut = limitBytes_ > 0 && writtenBytes_ + lines.size() > limitBytes_;
-  if (cut)
-    lines = "# cut here: the recording reached its limit of " + std::to_string(limitBytes_) +
-            " bytes\n";
+  // Past its size limit, or past the longest time a replay plays, the recording ends
+  // with a line that says so.
+  std::string cutAt;
+  if (limitBytes_ > 0 && writtenBytes_ + lines.size() > limitBytes_)
+    cutAt = "its limit of " + std::to_string(limitBytes_) + " bytes";
+  else if (atUs + EndMarginUs > ScriptTimeLimitUs)
+    cutAt = "24 hours, the longest a replay plays";
+  const bool cut = !cutAt.empty();
+  if (cut) lines = "# cut here: the recording reached " + cutAt + "\n";
   if (std::fputs(lines.c_str(), file_) < 0 || std::fflush(file_) != 0) {
     std::fprintf(stderr, "vortel: recording to '%s' stopped: %s\n", fileName_.c_str(),
                  std::strerror(errno));
@@ -90,8 +95,8 @@ void InputRecorder::Line(const std::string& text, std::uint64_t atUs) {
   }
   writtenBytes_ += lines.size();
   if (cut) {
-    std::fprintf(stderr, "vortel: recording to '%s' cut at its limit of %llu bytes\n",
-                 fileName_.c_str(), static_cast<unsigned long long>(limitBytes_));
+    std::fprintf(stderr, "vortel: recording to '%s' cut at %s\n", fileName_.c_str(),
+                 cutAt.c_str());
     Stop();
     if (cut_) cut_();
     return;

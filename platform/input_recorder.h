@@ -35,7 +35,8 @@ class InputRecorder {
   void End();
 
   // Beyond `bytes` written the recording is cut: a last comment line says so, one line on
-  // stderr, `cut` is called, and the program goes on unrecorded.
+  // stderr, `cut` is called, and the program goes on unrecorded. Past 24 hours of program
+  // time, more than a replay plays, it is cut the same way.
   void Limit(std::uint64_t bytes, std::function<void()> cut);
 
   // False once a write failed (said once on stderr) or the recording was cut; the program

@@ -15,8 +15,8 @@ void LoadPicture(const std::string& fileName, ImageBuffer& image, std::uint8_t& 
                  std::uint8_t& imageH);
 
 // While one exists, a picture file that cannot be read whole loads as no picture rather
-// than stopping the program: views built for a moment that must not be lost (a dialog
-// that saves the player's score) show without a damaged picture.
+// than stopping the program: the dialogs are built so, since one may stand between the
+// player and a score not yet saved, and shows without a damaged picture.
 class TolerantPictureLoads {
  public:
   TolerantPictureLoads();

@@ -14,8 +14,7 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t ClickHoldUs = 40'000, ClickGapUs = 400'000, TypeStepUs = 50'000;
-// A whole script stays within a day.
-constexpr std::uint64_t MaxWaitMs = ScriptWaitLimitMs, MaxScriptUs = 24ull * 3600 * 1'000'000;
+constexpr std::uint64_t MaxWaitMs = ScriptWaitLimitMs, MaxScriptUs = ScriptTimeLimitUs;
 // Mouse positions are the driver's 16-bit numbers; it keeps the pointer on the screen.
 constexpr int MinCoordinate = -32768, MaxCoordinate = 32767;
 // A word quoted in an error message shows at most this many characters.

@@ -36,6 +36,8 @@ constexpr std::size_t ScriptTableLimit = 4096;
 // Longest wait line: an hour of program time replays in about a second, so a longer wait
 // is a mistake.
 constexpr std::uint64_t ScriptWaitLimitMs = 3'600'000;
+// A whole script stays within a day of program time.
+constexpr std::uint64_t ScriptTimeLimitUs = 24ull * 3600 * 1'000'000;
 
 class ScriptError : public std::runtime_error {
  public:

@@ -157,7 +157,7 @@ TEST_F(GameOverTest, EndingTheProgramDuringTheNameEntryKeepsTheScore) {
 }
 
 // The name entry's pictures damaged: the dialog shows without them and the score is kept;
-// the same picture on the main screen still stops the start, as a broken installation.
+// a damaged picture of the main screen still stops the start, as a broken installation.
 TEST_F(GameOverTest, DamagedDialogPicturesNeverCostTheScore) {
   for (const char* picture : {"ok_1.put", "voskl_1.put"}) {
     SCOPED_TRACE(picture);

@@ -19,6 +19,16 @@
 
 namespace {
 
+// Files a rewrite of the table left beside it (its temporary files are vortel.res.*).
+std::vector<std::string> TemporaryTables() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("vortel.res.", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
 using gametest::GameTest;
 using Bytes = std::vector<std::uint8_t>;
 using Entries = std::vector<std::pair<std::string, int>>;
@@ -174,7 +184,7 @@ TEST_F(ScoresTest, InsertScorePlacesTheNewEntry) {
     const Bytes bytes = FileBytes("vortel.res");
     EXPECT_EQ(bytes.size(), 150u);
     EXPECT_EQ(Decode(bytes), c.after);
-    EXPECT_FALSE(std::filesystem::exists("vortel.res.tmp"));
+    EXPECT_EQ(TemporaryTables(), std::vector<std::string>{});
   }
 
   // The default table with 25 inserted reads back with the new leader.
@@ -280,7 +290,7 @@ TEST_F(ScoresTest, FailedRewriteKeepsTheOldTable) {
     }
     platform::testing::ClearFaults();
     EXPECT_EQ(FileBytes("vortel.res"), old);
-    EXPECT_FALSE(std::filesystem::exists("vortel.res.tmp"));
+    EXPECT_EQ(TemporaryTables(), std::vector<std::string>{});
   }
 }
 

@@ -93,6 +93,17 @@ TEST_F(InputRecorderTest, APauseLongerThanAWaitLineIsSeveralLinesAndReplays) {
   const platform::InputScript script = platform::ParseScript(text);
   ASSERT_EQ(script.Actions.size(), 1u);
   EXPECT_EQ(script.Actions[0].AtUs, (2 * 3'600'000ull + 1) * 1000);
+
+  // Past a day, the longest a replay plays, the recording is cut and still replays.
+  ::testing::internal::CaptureStderr();
+  platform::Delay(23 * 3'600'000);
+  platform::PushKeyCode('b');
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(recorder->Recording());
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  const std::string cut = testsupport::ReadFileText("session.rec");
+  EXPECT_NE(cut.find("\n# cut here: the recording reached 24 hours"), std::string::npos) << cut;
+  EXPECT_EQ(platform::ParseScript(cut).Actions.size(), 1u);
 }
 
 TEST_F(InputRecorderTest, ALimitCutsTheRecordingWithALastLineAndTheProgramGoesOn) {

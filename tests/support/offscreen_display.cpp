@@ -1,3 +1,4 @@
+// SDL's offscreen display and dummy sound device for the window tests, set before SDL starts.
 #include "support/offscreen_display.h"
 
 #include <stdlib.h>
