@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (action.A < 0 || action.A > 255) Fail("a key code outside 0..255");
         break;
       case ScriptAction::Shot:
-        if (action.File.empty()) Fail("a screenshot without a file name");
+        if (action.B < 0 || static_cast<std::size_t>(action.B) >= script.ShotFiles.size() ||
+            script.ShotFile(action).empty())
+          Fail("a screenshot without a file name");
         break;
       case ScriptAction::Move:
         break;

@@ -47,8 +47,8 @@ void HeadlessBackend::ApplyDue(std::uint64_t nowUs) {
         break;
       case ScriptAction::Shot: {
         // Runs inside the clock's advance, which drawing calls from destructors too.
-        const std::string file =
-            script_.ShotFolder.empty() ? action.File : script_.ShotFolder + "/" + action.File;
+        const std::string& name = script_.ShotFile(action);
+        const std::string file = script_.ShotFolder.empty() ? name : script_.ShotFolder + "/" + name;
         bool written = false;
         if (MayWriteShot(file)) {
           try {

@@ -134,8 +134,8 @@ class Parser {
     throw ScriptError(lineNumber_, message);
   }
 
-  void Add(ScriptAction::Kind what, int a = 0, int b = 0, std::string file = {}) {
-    script_.Actions.push_back(ScriptAction{what, now_, a, b, std::move(file)});
+  void Add(ScriptAction::Kind what, int a = 0, int b = 0) {
+    script_.Actions.push_back(ScriptAction{what, now_, a, b});
   }
 
   void Wait(std::uint64_t us) {
@@ -243,12 +243,10 @@ class Parser {
   void Shot(const std::vector<std::string_view>& words) {
     if (words.size() >= 2 && !PlainFileName(words[1]))
       Fail("not a plain file name for a shot: " + Quoted(words[1]));
-    if (words.size() == 3 && words[2] == "pointer") {
-      Add(ScriptAction::Shot, 1, 0, std::string(words[1]));
-      return;
-    }
-    Arguments(words, 1);
-    Add(ScriptAction::Shot, 0, 0, std::string(words[1]));
+    const bool pointer = words.size() == 3 && words[2] == "pointer";
+    if (!pointer) Arguments(words, 1);
+    Add(ScriptAction::Shot, pointer ? 1 : 0, static_cast<int>(script_.ShotFiles.size()));
+    script_.ShotFiles.emplace_back(words[1]);
   }
 
   // "table none" or the score table file's bytes in hexadecimal.

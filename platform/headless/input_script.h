@@ -15,13 +15,18 @@ struct ScriptAction {
   Kind What;
   std::uint64_t AtUs;  // moment on the program clock
   int A = 0, B = 0;    // Move: x, y; Down/Up: button bit; Key: code; ExtendedKey: scan;
-                       // Shot: 1 when the pointer is drawn in as the player sees it
-  std::string File;    // Shot
+                       // Shot: 1 when the pointer is drawn in as the player sees it, and
+                       // the index of its file name in InputScript::ShotFiles
 };
 
 struct InputScript {
   std::uint32_t Seed = 0;
   std::vector<ScriptAction> Actions;  // in time order
+  std::vector<std::string> ShotFiles;  // the shots' file names, apart: most actions have none
+
+  const std::string& ShotFile(const ScriptAction& shot) const {
+    return ShotFiles[static_cast<std::size_t>(shot.B)];
+  }
   std::uint64_t EndUs = 0;            // the moment after the last command
   // A "table" line: the run starts from these score table bytes, or (none) without a
   // score table file.

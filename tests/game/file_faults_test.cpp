@@ -272,7 +272,12 @@ TEST_F(FileFaultsTest, PlantedTemporaryFilesAreNeverFollowed) {
   WriteBytes("victim", victim);
   WriteBytes("vortel.res", Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5})));
   fs::create_symlink("victim", "vortel.res.tmp");
-  ASSERT_EQ(::mkfifo(("vortel.res.tmp-" + std::to_string(::getpid()) + "-1").c_str(), 0644), 0);
+  // FIFOs under the names this process tries first (fewer than a rewrite tries in all).
+  for (int serial = 1; serial <= 50; ++serial) {
+    const std::string name = "vortel.res.tmp-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(serial);
+    ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+  }
   for (int i = 0; i < 3; ++i) {
     Score = static_cast<std::int16_t>(95 + i);
     PlayerName = "Eve";

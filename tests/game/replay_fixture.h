@@ -113,10 +113,11 @@ class ReplayTest : public ::testing::Test {
     std::vector<HookedBackend::Hook> hooks;
     std::vector<platform::ScriptAction> actions;
     for (platform::ScriptAction& action : parsed.Actions) {
-      if (action.What == platform::ScriptAction::Shot && !action.File.empty() &&
-          action.File[0] == '@') {
-        const auto hook = hooks_.find(action.File.substr(1));
-        EXPECT_NE(hook, hooks_.end()) << "no hook " << action.File;
+      const std::string* file =
+          action.What == platform::ScriptAction::Shot ? &parsed.ShotFile(action) : nullptr;
+      if (file != nullptr && !file->empty() && (*file)[0] == '@') {
+        const auto hook = hooks_.find(file->substr(1));
+        EXPECT_NE(hook, hooks_.end()) << "no hook " << *file;
         if (hook != hooks_.end()) hooks.push_back({action.AtUs, hook->second});
       } else {
         actions.push_back(std::move(action));

@@ -19,8 +19,12 @@ std::string Timeline(const platform::InputScript& script) {
   static const char* const kinds[] = {"move", "down", "up", "key", "ext", "shot"};
   std::ostringstream out;
   for (const ScriptAction& action : script.Actions) {
-    out << action.AtUs / 1000 << ' ' << kinds[action.What] << ' ' << action.A << ' ' << action.B;
-    if (!action.File.empty()) out << ' ' << action.File;
+    out << action.AtUs / 1000 << ' ' << kinds[action.What] << ' ' << action.A;
+    if (action.What == ScriptAction::Shot) {
+      out << ' ' << script.ShotFile(action);
+    } else {
+      out << ' ' << action.B;
+    }
     out << '\n';
   }
   return out.str();
@@ -62,7 +66,7 @@ TEST(InputScriptTest, CommandsBecomeATimeline) {
             "1080 key 32 0\n"
             "1130 key 35 0\n"
             "1180 key 99 0\n"
-            "2230 shot 0 0 end#1.png\n");
+            "2230 shot 0 end#1.png\n");
   EXPECT_EQ(script.EndUs, 2'230'000u);
 }
 

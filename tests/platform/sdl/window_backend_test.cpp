@@ -577,7 +577,7 @@ TEST_F(RecordedWindowTest, ScreenshotKeySavesThePictureAsSeenAndMarksTheRecordin
   for (const platform::ScriptAction& action : script.Actions) {
     EXPECT_EQ(action.What, platform::ScriptAction::Shot);
     EXPECT_EQ(action.A, 1) << "with the pointer";
-    shots.push_back(std::filesystem::path(options.ScreenshotFolder) / action.File);
+    shots.push_back(std::filesystem::path(options.ScreenshotFolder) / script.ShotFile(action));
   }
   std::sort(shots.begin(), shots.end());
   EXPECT_EQ(shots, files);
