@@ -34,9 +34,10 @@ namespace platform {
 
 namespace {
 
-// The window program's pacing: the program clock may run this far ahead of the wall clock
-// before the program sleeps, sleeps at most this long at a time, may fall this far behind
-// before the lost time is given up, and sleeps this long in one wait for a key.
+// The program clock may run this far ahead of the wall clock before the program sleeps
+// (less than the window's, since only a sleep lets the browser deliver input), sleeps at
+// most this long at a time, may fall this far behind before the lost time is given up (as
+// in the window), and sleeps this long in one wait for a key.
 constexpr std::int64_t SleepAheadUs = 2000;
 constexpr std::int64_t SleepSliceUs = 10000;
 constexpr std::int64_t MaxLagUs = 100000;
