@@ -1,30 +1,26 @@
 // Loading input script files.
 #include "game/script_file.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 #include <system_error>
+
+#include "platform/files.h"
 
 std::optional<platform::InputScript> LoadScriptFile(const char* program, const char* fileName) {
   // Only a regular file of a sane size: a FIFO would hang the read, a huge file fill memory.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error) ||
-      std::filesystem::file_size(fileName, error) > MaxScriptBytes) {
-    std::fprintf(stderr, "%s: cannot read '%s': not a script file\n", program, fileName);
+  std::string text;
+  if (const int code = platform::ReadWholeFile(fileName, MaxScriptBytes, text); code != 0) {
+    std::error_code error;
+    const bool other = std::filesystem::exists(fileName, error) &&
+                       !std::filesystem::is_regular_file(fileName, error);
+    std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, fileName,
+                 other ? "not a regular file" : platform::OpenFailureText(code));
     return std::nullopt;
   }
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "%s: cannot read '%s'\n", program, fileName);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
   try {
-    return platform::ParseScript(text.str());
+    return platform::ParseScript(text);
   } catch (const platform::ScriptError& error) {
     std::fprintf(stderr, "%s: %s: %s\n", program, fileName, error.what());
     return std::nullopt;

@@ -103,6 +103,23 @@ int CloseStream(std::FILE*& file) {
 
 }  // namespace
 
+int ReadWholeFile(const std::string& name, std::uint64_t maxSize, std::string& text) {
+  std::FILE* file = nullptr;
+  const int code = OpenStream(name, false, file, maxSize);
+  if (code != 0) return code;
+  text.clear();
+  char buffer[1 << 16];
+  bool tooLarge = false;
+  for (std::size_t n = 0; !tooLarge && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    tooLarge = text.size() + n > maxSize;  // it grew since it was opened
+    if (!tooLarge) text.append(buffer, n);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (tooLarge) return FileTooLarge;
+  return failed ? IoError::DiskRead : 0;
+}
+
 std::FILE* CreateOutputFile(const std::string& name, std::string& why) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {

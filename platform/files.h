@@ -70,6 +70,10 @@ class TextFile {
 // The report text of an open's failure code ("file not found", ...).
 const char* OpenFailureText(int code);
 
+// Reads the whole of `name` into `text`: only a regular file of at most `maxSize` bytes,
+// never waited on. Returns 0, or the I/O result that OpenFailureText names.
+int ReadWholeFile(const std::string& name, std::uint64_t maxSize, std::string& text);
+
 // Creates a text file the player named (a recording, a tone list) for writing, or empties
 // it: only a regular file, never a FIFO or a device waited on. On failure returns null
 // with the reason in `why`.
