@@ -4,10 +4,9 @@
 #include "platform/stroke_font.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <system_error>
+
+#include "platform/files.h"
 
 namespace platform {
 namespace {
@@ -109,18 +108,9 @@ std::optional<StrokeFont> StrokeFont::Parse(std::string_view text) {
 }
 
 std::optional<StrokeFont> StrokeFont::Load(const std::string& fileName) {
-  // Only a regular file: opening a FIFO would wait for a writer for ever.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return std::nullopt;
+  // Only a regular file of a sane size: opening a FIFO would wait for a writer for ever.
   std::string text;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MaxFontFileBytes) return std::nullopt;
-  }
-  if (in.bad()) return std::nullopt;
+  if (ReadWholeFile(fileName, MaxFontFileBytes, text) != 0) return std::nullopt;
   return Parse(text);
 }
 
