@@ -26,7 +26,7 @@ int main() {
     const auto game = [&] { return VortelMain(1, arguments); };
     const auto recorder = OpenRecording(RecordingFile);
     if (!recorder) return game();  // said on the console; the game plays unrecorded
-    recorder->Limit(RecordingLimitBytes, [] { platform::RecordingCut(RecordingLimitBytes); });
+    recorder->Limit(RecordingLimitBytes, [] { platform::RecordingCut(); });
     platform::OfferRecording(RecordingFile);
     return RunRecorded(*recorder, FindGameFolders("").ScoreTable, game);
   });

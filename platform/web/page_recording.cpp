@@ -12,8 +12,8 @@ EM_JS(void, vortel_page_offer_recording, (const char* fileName), {
   Module.vortelPage.offerRecording(UTF8ToString(fileName));
 });
 
-EM_JS(void, vortel_page_recording_cut, (double bytes), {
-  Module.vortelPage.recordingCut(bytes);
+EM_JS(void, vortel_page_recording_cut, (), {
+  Module.vortelPage.recordingCut();
 });
 // clang-format on
 
@@ -23,8 +23,8 @@ void OfferRecording(const std::string& fileName) {
   vortel_page_offer_recording(fileName.c_str());
 }
 
-void RecordingCut(std::uint64_t bytes) {
-  vortel_page_recording_cut(static_cast<double>(bytes));
+void RecordingCut() {
+  vortel_page_recording_cut();
 }
 
 }  // namespace platform

@@ -3,14 +3,14 @@
 // during play and on the end view.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace platform {
 
 // Shows the link; it downloads `fileName` (a path in the page's file system).
 void OfferRecording(const std::string& fileName);
-// The recording reached its limit of `bytes` and stops there: the link says so.
-void RecordingCut(std::uint64_t bytes);
+// The recording reached its limit (its size, or a day of play) and stops there: the link
+// says so.
+void RecordingCut();
 
 }  // namespace platform
