@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #ifndef VORTEL_INSTALL_DATA_DIR

@@ -25,7 +25,6 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
   if (!recordFile.empty()) {
     const auto recorder = OpenRecording(recordFile);
     if (!recorder) return 2;
-    recorder->Limit(MaxScriptBytes, nullptr);
     return platform::RunInWindow([&] { return RunRecorded(*recorder, ScoreFileLocation, game); },
                                  options);
   }

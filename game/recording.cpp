@@ -2,14 +2,17 @@
 #include "game/recording.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "game/game_folders.h"
 #include "game/recorded_table.h"
+#include "game/script_file.h"
 #include "game/state.h"
 #include "game/vortel_main.h"
 #include "platform/backend.h"
 
-std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName) {
+std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName,
+                                                       std::function<void()> cut) {
   // Recording over the score table or a data file would lose it.
   if (IsGameFile(fileName, ScoreFileLocation)) {
     std::fprintf(stderr, "vortel: '%s' is one of the game's files, not a recording\n",
@@ -19,7 +22,11 @@ std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileNa
   std::string error;
   auto recorder = platform::InputRecorder::Create(
       fileName, std::string(VortelVersion()) + " recording; replay it with vortel --replay", error);
-  if (!recorder) std::fprintf(stderr, "vortel: %s\n", error.c_str());
+  if (!recorder) {
+    std::fprintf(stderr, "vortel: %s\n", error.c_str());
+    return nullptr;
+  }
+  recorder->Limit(MaxScriptBytes, std::move(cut));
   return recorder;
 }
 

@@ -9,7 +9,10 @@
 #include "platform/input_recorder.h"
 
 // Creates the recording; when it cannot, says so in one line on stderr and returns null.
-std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName);
+// It is cut, with a last line that says so, where a replay would stop reading it; `cut` is
+// called then.
+std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName,
+                                                       std::function<void()> cut = nullptr);
 
 // Runs `game` with `recorder` taking down the session, which starts from the score table
 // in `tableFile`.

@@ -59,8 +59,7 @@ int OpenFailureCode(int error, const std::string& name) {
 
 // Takes over an open descriptor as a stream when it is a regular file (of a size fit to
 // read, when reading); closes it otherwise.
-int AdoptDescriptor(int fd, bool write, std::FILE*& file,
-                    std::uint64_t maxSize = MaxReadFileSize) {
+int AdoptDescriptor(int fd, bool write, std::FILE*& file, std::uint64_t maxSize = MaxReadFileSize) {
   struct stat info {};
   int code = 0;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -95,8 +95,7 @@ void InputRecorder::Line(const std::string& text, std::uint64_t atUs) {
   }
   writtenBytes_ += lines.size();
   if (cut) {
-    std::fprintf(stderr, "vortel: recording to '%s' cut at %s\n", fileName_.c_str(),
-                 cutAt.c_str());
+    std::fprintf(stderr, "vortel: recording to '%s' cut at %s\n", fileName_.c_str(), cutAt.c_str());
     Stop();
     if (cut_) cut_();
     return;

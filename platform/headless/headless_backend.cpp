@@ -48,7 +48,8 @@ void HeadlessBackend::ApplyDue(std::uint64_t nowUs) {
       case ScriptAction::Shot: {
         // Runs inside the clock's advance, which drawing calls from destructors too.
         const std::string& name = script_.ShotFile(action);
-        const std::string file = script_.ShotFolder.empty() ? name : script_.ShotFolder + "/" + name;
+        const std::string file =
+            script_.ShotFolder.empty() ? name : script_.ShotFolder + "/" + name;
         bool written = false;
         if (MayWriteShot(file)) {
           try {
@@ -98,9 +99,13 @@ bool MayWriteShot(const std::string& fileName) {
   if (!S_ISREG(info.st_mode)) return false;
   // A screenshot's start: the PNG signature and a header of 640 x 480 with a palette. Any
   // other picture is somebody's own, however it is named.
+  // clang-format off
   static constexpr unsigned char shotStart[26] = {
-      0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-      0,    0,   2,   128, 0,    0,    1,    224,  8, 3};
+      0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',  // signature
+      0, 0, 0, 13, 'I', 'H', 'D', 'R',             // the header chunk
+      0, 0, 2, 128, 0, 0, 1, 224,                  // 640 x 480
+      8, 3};                                        // 8 bits, palette
+  // clang-format on
   unsigned char start[sizeof shotStart] = {};
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
   if (file == nullptr) return false;

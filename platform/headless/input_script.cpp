@@ -14,7 +14,6 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t ClickHoldUs = 40'000, ClickGapUs = 400'000, TypeStepUs = 50'000;
-constexpr std::uint64_t MaxWaitMs = ScriptWaitLimitMs, MaxScriptUs = ScriptTimeLimitUs;
 // Mouse positions are the driver's 16-bit numbers; it keeps the pointer on the screen.
 constexpr int MinCoordinate = -32768, MaxCoordinate = 32767;
 // A word quoted in an error message shows at most this many characters.
@@ -139,7 +138,7 @@ class Parser {
   }
 
   void Wait(std::uint64_t us) {
-    if (us > MaxScriptUs - now_) Fail("script runs too long (more than 24 hours)");
+    if (us > ScriptTimeLimitUs - now_) Fail("script runs too long (more than 24 hours)");
     now_ += us;
   }
 
@@ -222,8 +221,9 @@ class Parser {
     if (word.front() == '-') Fail("negative wait");
     const bool micro = word.size() > 2 && word.substr(word.size() - 2) == "us";
     if (micro)
-      return Number<std::uint64_t>(word.substr(0, word.size() - 2), 0, MaxWaitMs * 1000, "number");
-    return Number<std::uint64_t>(word, 0, MaxWaitMs, "number") * 1000;
+      return Number<std::uint64_t>(word.substr(0, word.size() - 2), 0, ScriptWaitLimitMs * 1000,
+                                   "number");
+    return Number<std::uint64_t>(word, 0, ScriptWaitLimitMs, "number") * 1000;
   }
 
   int CodeNumber(std::string_view word) const { return Number(word, 0, 255, "key code"); }

@@ -21,19 +21,19 @@ struct ScriptAction {
 
 struct InputScript {
   std::uint32_t Seed = 0;
-  std::vector<ScriptAction> Actions;  // in time order
+  std::vector<ScriptAction> Actions;   // in time order
   std::vector<std::string> ShotFiles;  // the shots' file names, apart: most actions have none
-
-  const std::string& ShotFile(const ScriptAction& shot) const {
-    return ShotFiles[static_cast<std::size_t>(shot.B)];
-  }
-  std::uint64_t EndUs = 0;            // the moment after the last command
+  std::uint64_t EndUs = 0;             // the moment after the last command
   // A "table" line: the run starts from these score table bytes, or (none) without a
   // score table file.
   bool HasTable = false;
   std::optional<std::string> Table;
   // Not from the text: the folder shots are written to; empty for the current one.
   std::string ShotFolder;
+
+  const std::string& ShotFile(const ScriptAction& shot) const {
+    return ShotFiles[static_cast<std::size_t>(shot.B)];
+  }
 };
 
 // Longest score table a script holds (the game reads only its first 150 bytes).

@@ -274,8 +274,8 @@ TEST_F(FileFaultsTest, PlantedTemporaryFilesAreNeverFollowed) {
   fs::create_symlink("victim", "vortel.res.tmp");
   // FIFOs under the names this process tries first (fewer than a rewrite tries in all).
   for (int serial = 1; serial <= 50; ++serial) {
-    const std::string name = "vortel.res.tmp-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(serial);
+    const std::string name =
+        "vortel.res.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial);
     ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
   }
   for (int i = 0; i < 3; ++i) {

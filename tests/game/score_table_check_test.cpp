@@ -4,10 +4,9 @@
 // covers read-only folders and unreadable tables as another user.)
 #include "game/score_table_check.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>

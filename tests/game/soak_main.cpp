@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(work);
   const auto started = std::chrono::steady_clock::now();
   const soak::SoakReport report = soak::PlaySoak(options);
-  const double wallS = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double wallS =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(work);
 

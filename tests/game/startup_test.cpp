@@ -45,10 +45,10 @@ TEST_F(StartupTest, UnknownOptionsAreUsageErrorsBeforeAnythingStarts) {
     char* argv[] = {program.data(), argument.data(), nullptr};
     testing::internal::CaptureStderr();
     EXPECT_EQ(VortelMain(2, argv), 2);
-    EXPECT_EQ(
-        testing::internal::GetCapturedStderr(),
-        "vortel: unknown option '" + argument +
-            "'\nusage: vortel [--help | --version | --record FILE | --replay FILE] [--verbose] [FONTDIR]\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vortel: unknown option '" + argument +
+                  "'\nusage: vortel [--help | --version | --record FILE | --replay FILE] "
+                  "[--verbose] [FONTDIR]\n");
     EXPECT_FALSE(platform::GraphicsOpen());
     EXPECT_FALSE(std::filesystem::exists("vortel.res"));
   }

@@ -261,8 +261,9 @@ TEST_F(HeadlessBackendTest, ShotsNeverReplaceAFileThatIsNotAShot) {
   ASSERT_TRUE(fs::exists("earlier.png"));
   fs::create_symlink("earlier.png", "link.png");
   // The player's own picture: a PNG, but not of the screen.
-  testsupport::WriteFileBytes("photo.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                                            'I', 'H', 'D', 'R', 0, 0, 4, 0, 0, 0, 3, 0, 8, 2});
+  testsupport::WriteFileBytes("photo.png",
+                              {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I',
+                               'H',  'D', 'R', 0,   0,    4,    0,    0,    0, 3, 0, 8,  2});
   const struct {
     const char* name;
     bool allowed;
