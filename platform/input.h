@@ -51,6 +51,7 @@ struct MouseDriver {
   bool Installed = false;  // reset found a mouse: the driver functions work
   int HideLevel = -1;      // 0 shown; below 0 hidden
   int Buttons = 0;
+  int ButtonsSeen = 0;  // buttons the program has read down since they were pressed
   int X = ScreenWidth / 2, Y = ScreenHeight / 2;
   int MinX = 0, MaxX = ScreenWidth - 1, MinY = 0, MaxY = ScreenHeight - 1;
 };
@@ -68,8 +69,9 @@ void MouseSetXRange(int min, int max);
 void MouseSetYRange(int min, int max);
 // Function 3 as one value.
 inline MouseDriverState MouseReadState() {
-  const detail::MouseDriver& driver = detail::mouseDriver;
+  detail::MouseDriver& driver = detail::mouseDriver;
   if (!driver.Installed) return {0, 0, 0};
+  driver.ButtonsSeen |= driver.Buttons;
   return {driver.Buttons, driver.X, driver.Y};
 }
 
@@ -79,6 +81,9 @@ bool MouseCursorVisible();               // the show/hide nesting says shown
 int MouseHideLevel();                    // 0 = shown; negative while hidden
 void MouseMoveTo(int x, int y);          // clamped to the range
 void MouseSetButtons(int buttons);
+inline int MouseButtonsSeen() {  // of the buttons down, those the program has read down
+  return detail::mouseDriver.ButtonsSeen;
+}
 inline MouseDriverState MouseState() {
   return {detail::mouseDriver.Buttons, detail::mouseDriver.X, detail::mouseDriver.Y};
 }

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/held_releases.h"
 #include "platform/input.h"
 #include "platform/key_map.h"
 #include "platform/pointer_tracker.h"
@@ -177,10 +178,7 @@ struct WindowBackend::Impl {
   bool handInside = false;
   FramePoint hand{0, 0};
   int buttons = 0;
-  // A click whose press and release come in one batch would never be seen down by a
-  // program that polls the driver: the release waits until the program has run.
-  int pressedInBatch = 0;
-  int heldReleases = 0;
+  HeldReleases heldReleases;
 
   // The program clock's nowUs is due at wall time wallBase + (nowUs - modelBase).
   std::uint64_t modelBase = 0;
@@ -351,11 +349,9 @@ void WindowBackend::Impl::KeepHandWithPointer() {
 }
 
 void WindowBackend::Impl::ReleaseHeldButtons() {
-  // The program has run since the last events: a new batch of presses begins.
-  pressedInBatch = 0;
-  if (heldReleases == 0) return;
-  buttons &= ~heldReleases;
-  heldReleases = 0;
+  const int due = heldReleases.TakeDue(NowUs());
+  if (due == 0) return;
+  buttons &= ~due;
   MouseSetButtons(buttons);
 }
 
@@ -384,11 +380,10 @@ void WindowBackend::Impl::Handle(const SDL_Event& e) {
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         Place(e.button.x, e.button.y);
         buttons |= bit;
-        pressedInBatch |= bit;
-        heldReleases &= ~bit;
-      } else if ((pressedInBatch & bit) != 0) {
-        heldReleases |= bit;
+        heldReleases.Pressed(bit);
       } else {
+        // A release of a press the program has not yet read waits for it.
+        if ((buttons & bit) == 0 || heldReleases.Hold(bit, NowUs())) break;
         buttons &= ~bit;
       }
       MouseSetButtons(buttons);
@@ -422,7 +417,7 @@ void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Releases that happen elsewhere never reach the window.
       buttons = 0;
-      heldReleases = 0;
+      heldReleases.Clear();
       MouseSetButtons(0);
       break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -479,7 +474,7 @@ void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
   // Input comes in only at the first advance to a moment, where a replay gives it too.
   if (nowUs == m.lastAdvanceUs) return;
   m.lastAdvanceUs = nowUs;
-  m.ReleaseHeldButtons();  // the program has run since they were held
+  m.ReleaseHeldButtons();
   std::int64_t wall = WallUs();
   if (nowUs < m.modelBase) {
     // The clock was started again: tones stamped on the old one would never come due.

@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/dom_key.h"
 #include "platform/graphics.h"
+#include "platform/held_releases.h"
 #include "platform/input.h"
 #include "platform/pointer_tracker.h"
 #include "platform/runtime_error.h"
@@ -171,10 +172,7 @@ class PageBackend : public Backend {
   int lastX_ = 0, lastY_ = 0;
   int buttons_ = 0;
   long finger_ = -1;  // the touch that acts as the left button
-  // A click whose press and release both come while the program sleeps would never be
-  // seen down by a program that polls the driver: the release waits until it has run.
-  int pressedWhileAway_ = 0;
-  int heldReleases_ = 0;
+  HeldReleases heldReleases_;
 
   // Input comes in only at the first advance to a moment, where a replay of the session's
   // recording gives it too; what comes while the store is written waits for the next.
@@ -258,13 +256,12 @@ void PageBackend::Sleep(std::int64_t us) {
   wokeAt_ = emscripten_get_now();
 }
 
-// The program has run since the browser's last events: releases it has not yet seen
-// pressed wait no longer, and a new press-and-release may be held again.
+// The program has run since the browser's last events: releases it has now seen pressed
+// wait no longer.
 void PageBackend::ProgramRan() {
-  pressedWhileAway_ = 0;
-  if (heldReleases_ == 0) return;
-  buttons_ &= ~heldReleases_;
-  heldReleases_ = 0;
+  const int due = heldReleases_.TakeDue(NowUs());
+  if (due == 0) return;
+  buttons_ &= ~due;
   MouseSetButtons(buttons_);
 }
 
@@ -341,17 +338,13 @@ void PageBackend::SetButtons(int buttons) {
 
 void PageBackend::Press(int bit, int windowX, int windowY) {
   if (resync_) Moved(windowX, windowY);
-  pressedWhileAway_ |= bit;
-  heldReleases_ &= ~bit;
+  heldReleases_.Pressed(bit);
   SetButtons(buttons_ | bit);
 }
 
 void PageBackend::Release(int bit) {
-  if ((buttons_ & bit) == 0) return;
-  if ((pressedWhileAway_ & bit) != 0) {
-    heldReleases_ |= bit;
-    return;
-  }
+  // A release of a press the program has not yet read waits for it.
+  if ((buttons_ & bit) == 0 || heldReleases_.Hold(bit, NowUs())) return;
   SetButtons(buttons_ & ~bit);
 }
 
@@ -462,7 +455,7 @@ EM_BOOL PageBackend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
   PageBackend& page = *static_cast<PageBackend*>(self);
   page.finger_ = -1;
   page.Take([&page] {
-    page.heldReleases_ = 0;
+    page.heldReleases_.Clear();
     page.SetButtons(0);
   });
   return false;

@@ -21,7 +21,7 @@ EM_JS(void, vortel_audio_allow, (double gain), {
       const out = ctx.createGain();
       out.gain.value = gain;
       out.connect(ctx.destination);
-      page.audio = {ctx: ctx, out: out, tone: null, last: 0, late: 0};
+      page.audio = {ctx: ctx, out: out, tone: null, last: 0, late: 0, due: -Infinity};
     }
     if (page.audio.ctx.state === 'suspended') page.audio.ctx.resume().catch(() => {});
   } catch (e) {
@@ -42,9 +42,11 @@ EM_JS(void, vortel_audio_change, (double dueMs, int hz, double latencyMs), {
                                          : ctx.currentTime - performance.now() / 1000;
     if (audio.offset === undefined || Math.abs(offset - audio.offset) > 0.02) audio.offset = offset;
     let at = (dueMs + latencyMs) / 1000 + audio.offset;
-    // A late change starts at once and the later ones keep their distance to it, until a
-    // tone after a silence can be on time again.
-    if (!audio.tone && at >= ctx.currentTime) audio.late = 0;
+    // A late change starts at once and the later ones keep their distances to it, so that a
+    // sound keeps its rhythm (the clicks of a drop); a silence longer than 100 ms may
+    // shrink to that length to catch up.
+    if (!audio.tone) audio.late = Math.max(0, audio.late - Math.max(0, at - audio.due - 0.1));
+    audio.due = at;
     at += audio.late;
     if (at < ctx.currentTime) {
       audio.late += ctx.currentTime - at;
@@ -79,6 +81,7 @@ EM_JS(void, vortel_audio_clear, (), {
   audio.tone = null;
   audio.last = 0;
   audio.late = 0;
+  audio.due = -Infinity;
   audio.offset = undefined;
 });
 // clang-format on

@@ -144,6 +144,7 @@ function differ(canvas, pointer, reference) {
 }
 
 // Waits until the canvas equals the reference (but for the pointer) and says whether it did.
+// When it never does, both pictures are kept beside the page's build files to look at.
 async function matches(page, png, timeoutMs) {
   const reference = await colours(page, png);
   const end = Date.now() + timeoutMs;
@@ -153,7 +154,18 @@ async function matches(page, png, timeoutMs) {
     if (diff.count === 0) return {ok: true, diff};
     await sleep(250);
   } while (Date.now() < end);
+  keepMismatch(await page.evaluate(() => document.getElementById('screen').toDataURL()), png);
   return {ok: false, diff};
+}
+
+let mismatches = 0;
+function keepMismatch(pageDataUrl, headlessPng) {
+  const dir = path.join(webDir, 'cmake', 'page-mismatches');
+  fs.mkdirSync(dir, {recursive: true});
+  const name = path.join(dir, String(++mismatches));
+  fs.writeFileSync(`${name}-page.png`, Buffer.from(pageDataUrl.split(',')[1], 'base64'));
+  fs.writeFileSync(`${name}-headless.png`, headlessPng);
+  console.log(`kept: ${name}-page.png and ${name}-headless.png`);
 }
 
 const detail = (result) => (result.ok ? "" : `; ${result.diff.count} pixels differ, first at ${result.diff.first}`);

@@ -256,11 +256,11 @@ TEST_F(WindowBackendTest, MouseEventsMoveTheDriversPointer) {
 
   PushButton(SDL_BUTTON_LEFT, true);
   backend_->HandleEvents();
-  EXPECT_EQ(platform::MouseState().Buttons, 1);
+  EXPECT_EQ(platform::MouseReadState().Buttons, 1);
   PushButton(SDL_BUTTON_RIGHT, true);
   PushButton(SDL_BUTTON_MIDDLE, true);
   backend_->HandleEvents();
-  EXPECT_EQ(platform::MouseState().Buttons, 3);
+  EXPECT_EQ(platform::MouseReadState().Buttons, 3);
   PushButton(SDL_BUTTON_LEFT, false);
   backend_->HandleEvents();
   EXPECT_EQ(platform::MouseState().Buttons, 2);
@@ -269,12 +269,14 @@ TEST_F(WindowBackendTest, MouseEventsMoveTheDriversPointer) {
   backend_->HandleEvents();
   EXPECT_EQ(platform::MouseState().Buttons, 0);
 
-  // A quick click, pressed and released between two looks of the program, is seen down
-  // once before it is released.
+  // A quick click, pressed and released between two reads of the program, stays down
+  // through the program's drawing until it is read, then lets go.
   PushButton(SDL_BUTTON_LEFT, true);
   PushButton(SDL_BUTTON_LEFT, false);
   backend_->HandleEvents();
-  EXPECT_EQ(platform::MouseState().Buttons, 1);
+  platform::Pace(platform::PaceKind::EventTurn);
+  platform::ChargeDrawing(300 * 20);  // a line of text
+  EXPECT_EQ(platform::MouseReadState().Buttons, 1);
   platform::Pace(platform::PaceKind::EventTurn);
   EXPECT_EQ(platform::MouseState().Buttons, 0);
 
