@@ -1,8 +1,9 @@
 // Held releases: a quick click is seen down once, whatever the program was doing when it
 // came, and a click the program never looks for is not kept for later.
+#include "platform/held_releases.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/held_releases.h"
 #include "platform/input.h"
 #include "support/platform_reset.h"
 
