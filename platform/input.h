@@ -51,7 +51,7 @@ struct MouseDriver {
   bool Installed = false;  // reset found a mouse: the driver functions work
   int HideLevel = -1;      // 0 shown; below 0 hidden
   int Buttons = 0;
-  int ButtonsSeen = 0;  // buttons the program has read down since they were pressed
+  bool ButtonsRead = true;  // the program has read the buttons since they last changed
   int X = ScreenWidth / 2, Y = ScreenHeight / 2;
   int MinX = 0, MaxX = ScreenWidth - 1, MinY = 0, MaxY = ScreenHeight - 1;
 };
@@ -71,7 +71,7 @@ void MouseSetYRange(int min, int max);
 inline MouseDriverState MouseReadState() {
   detail::MouseDriver& driver = detail::mouseDriver;
   if (!driver.Installed) return {0, 0, 0};
-  driver.ButtonsSeen |= driver.Buttons;
+  driver.ButtonsRead = true;
   return {driver.Buttons, driver.X, driver.Y};
 }
 
@@ -81,8 +81,8 @@ bool MouseCursorVisible();               // the show/hide nesting says shown
 int MouseHideLevel();                    // 0 = shown; negative while hidden
 void MouseMoveTo(int x, int y);          // clamped to the range
 void MouseSetButtons(int buttons);
-inline int MouseButtonsSeen() {  // of the buttons down, those the program has read down
-  return detail::mouseDriver.ButtonsSeen;
+inline bool MouseButtonsRead() {  // the program has read the buttons since they changed
+  return detail::mouseDriver.ButtonsRead;
 }
 inline MouseDriverState MouseState() {
   return {detail::mouseDriver.Buttons, detail::mouseDriver.X, detail::mouseDriver.Y};

@@ -109,7 +109,7 @@ void MouseSetButtons(int buttons) {
   MouseDriver& driver = Driver();
   const int was = driver.Buttons;
   driver.Buttons = buttons & 3;
-  driver.ButtonsSeen &= was & driver.Buttons;  // a new press is not yet seen
+  if (driver.Buttons != was) driver.ButtonsRead = false;
   InputRecorder* recorder = ActiveInputRecorder();
   if (recorder != nullptr && driver.Buttons != was) recorder->ButtonsChanged(was, driver.Buttons);
 }

@@ -15,9 +15,9 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
-#include "platform/held_releases.h"
 #include "platform/input.h"
 #include "platform/key_map.h"
+#include "platform/pointer_input_queue.h"
 #include "platform/pointer_tracker.h"
 #include "platform/runtime_error.h"
 #include "platform/screenshot.h"
@@ -157,8 +157,8 @@ struct WindowBackend::Impl {
   bool WaitForEvents(std::int64_t timeoutUs);
   void Place(int windowX, int windowY);
   void KeepHandWithPointer();
-  void ReleaseHeldButtons();
   void Handle(const SDL_Event& e);
+  void HandlePointer(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
   void HoldLastFrame();
@@ -178,7 +178,7 @@ struct WindowBackend::Impl {
   bool handInside = false;
   FramePoint hand{0, 0};
   int buttons = 0;
-  HeldReleases heldReleases;
+  PointerInputQueue pointerInput;
 
   // The program clock's nowUs is due at wall time wallBase + (nowUs - modelBase).
   std::uint64_t modelBase = 0;
@@ -348,13 +348,6 @@ void WindowBackend::Impl::KeepHandWithPointer() {
   screen->WarpPointer(there);
 }
 
-void WindowBackend::Impl::ReleaseHeldButtons() {
-  const int due = heldReleases.TakeDue(NowUs());
-  if (due == 0) return;
-  buttons &= ~due;
-  MouseSetButtons(buttons);
-}
-
 void WindowBackend::Impl::Handle(const SDL_Event& e) {
   if (replay && replay->Intercept(e, closed)) return;
   switch (e.type) {
@@ -371,24 +364,10 @@ void WindowBackend::Impl::Handle(const SDL_Event& e) {
       for (char c : Utf8ToCp437(e.text.text)) PushKeyCode(static_cast<std::uint8_t>(c));
       break;
     case SDL_MOUSEMOTION:
-      Place(e.motion.x, e.motion.y);
-      break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      const int bit = ButtonBit(e.button.button);
-      if (bit == 0) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        Place(e.button.x, e.button.y);
-        buttons |= bit;
-        heldReleases.Pressed(bit);
-      } else {
-        // A release of a press the program has not yet read waits for it.
-        if ((buttons & bit) == 0 || heldReleases.Hold(bit, NowUs())) break;
-        buttons &= ~bit;
-      }
-      MouseSetButtons(buttons);
+    case SDL_MOUSEBUTTONUP:
+      pointerInput.Take([this, e] { HandlePointer(e); }, NowUs());
       break;
-    }
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       screen->FrameLost();
@@ -397,6 +376,22 @@ void WindowBackend::Impl::Handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+void WindowBackend::Impl::HandlePointer(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION) {
+    Place(e.motion.x, e.motion.y);
+    return;
+  }
+  const int bit = ButtonBit(e.button.button);
+  if (bit == 0) return;
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    Place(e.button.x, e.button.y);
+    buttons |= bit;
+  } else {
+    buttons &= ~bit;
+  }
+  MouseSetButtons(buttons);
 }
 
 void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
@@ -417,7 +412,7 @@ void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Releases that happen elsewhere never reach the window.
       buttons = 0;
-      heldReleases.Clear();
+      pointerInput.Clear();
       MouseSetButtons(0);
       break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -474,7 +469,7 @@ void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
   // Input comes in only at the first advance to a moment, where a replay gives it too.
   if (nowUs == m.lastAdvanceUs) return;
   m.lastAdvanceUs = nowUs;
-  m.ReleaseHeldButtons();
+  m.pointerInput.Deliver(nowUs);
   std::int64_t wall = WallUs();
   if (nowUs < m.modelBase) {
     // The clock was started again: tones stamped on the old one would never come due.
@@ -551,7 +546,7 @@ std::uint32_t WindowBackend::ClockSeed() {
 }
 
 void WindowBackend::HandleEvents() {
-  impl_->ReleaseHeldButtons();
+  impl_->pointerInput.Deliver(NowUs());
   impl_->lastPump = WallUs();
   impl_->HandleEvents();
 }

@@ -22,8 +22,8 @@
 #include "platform/clock.h"
 #include "platform/dom_key.h"
 #include "platform/graphics.h"
-#include "platform/held_releases.h"
 #include "platform/input.h"
+#include "platform/pointer_input_queue.h"
 #include "platform/pointer_tracker.h"
 #include "platform/runtime_error.h"
 #include "platform/speaker.h"
@@ -146,6 +146,9 @@ class PageBackend : public Backend {
   // Hands `input` to the program now, or at its next moment when it comes while the
   // program is away from its clock.
   void Take(std::function<void()> input);
+  // The same for the pointer's moves and buttons, which also wait behind a change of the
+  // buttons the program has not yet read.
+  void TakePointer(std::function<void()> event);
   void SetButtons(int buttons);
   void Press(int bit, int windowX, int windowY);
   void Release(int bit);
@@ -172,7 +175,7 @@ class PageBackend : public Backend {
   int lastX_ = 0, lastY_ = 0;
   int buttons_ = 0;
   long finger_ = -1;  // the touch that acts as the left button
-  HeldReleases heldReleases_;
+  PointerInputQueue pointerInput_;
 
   // Input comes in only at the first advance to a moment, where a replay of the session's
   // recording gives it too; what comes while the store is written waits for the next.
@@ -256,13 +259,9 @@ void PageBackend::Sleep(std::int64_t us) {
   wokeAt_ = emscripten_get_now();
 }
 
-// The program has run since the browser's last events: releases it has now seen pressed
-// wait no longer.
+// The program has run since the browser's last events: what waited for it comes in.
 void PageBackend::ProgramRan() {
-  const int due = heldReleases_.TakeDue(NowUs());
-  if (due == 0) return;
-  buttons_ &= ~due;
-  MouseSetButtons(buttons_);
+  pointerInput_.Deliver(NowUs());
 }
 
 void PageBackend::Take(std::function<void()> input) {
@@ -271,6 +270,12 @@ void PageBackend::Take(std::function<void()> input) {
   } else {
     input();
   }
+}
+
+void PageBackend::TakePointer(std::function<void()> event) {
+  Take([this, event = std::move(event)]() mutable {
+    pointerInput_.Take(std::move(event), NowUs());
+  });
 }
 
 void PageBackend::FileReplaced(const std::string& name) {
@@ -338,13 +343,10 @@ void PageBackend::SetButtons(int buttons) {
 
 void PageBackend::Press(int bit, int windowX, int windowY) {
   if (resync_) Moved(windowX, windowY);
-  heldReleases_.Pressed(bit);
   SetButtons(buttons_ | bit);
 }
 
 void PageBackend::Release(int bit) {
-  // A release of a press the program has not yet read waits for it.
-  if ((buttons_ & bit) == 0 || heldReleases_.Hold(bit, NowUs())) return;
   SetButtons(buttons_ & ~bit);
 }
 
@@ -390,27 +392,27 @@ EM_BOOL PageBackend::OnMouseDown(int, const EmscriptenMouseEvent* e, void* self)
   PageSpeaker::Allow();
   PageBackend& page = *static_cast<PageBackend*>(self);
   const int x = e->clientX, y = e->clientY;
-  page.Take([&page, bit, x, y] { page.Press(bit, x, y); });
+  page.TakePointer([&page, bit, x, y] { page.Press(bit, x, y); });
   return true;
 }
 
 EM_BOOL PageBackend::OnMouseUp(int, const EmscriptenMouseEvent* e, void* self) {
   const int bit = ButtonBit(e->button);
   PageBackend& page = *static_cast<PageBackend*>(self);
-  if (bit != 0) page.Take([&page, bit] { page.Release(bit); });
+  if (bit != 0) page.TakePointer([&page, bit] { page.Release(bit); });
   return false;
 }
 
 EM_BOOL PageBackend::OnMouseMove(int, const EmscriptenMouseEvent* e, void* self) {
   PageBackend& page = *static_cast<PageBackend*>(self);
   const int x = e->clientX, y = e->clientY;
-  page.Take([&page, x, y] { page.Moved(x, y); });
+  page.TakePointer([&page, x, y] { page.Moved(x, y); });
   return false;
 }
 
 EM_BOOL PageBackend::OnMouseLeave(int, const EmscriptenMouseEvent*, void* self) {
   PageBackend& page = *static_cast<PageBackend*>(self);
-  page.Take([&page] { page.resync_ = true; });
+  page.TakePointer([&page] { page.resync_ = true; });
   return false;
 }
 
@@ -424,14 +426,14 @@ EM_BOOL PageBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self
       if (page.finger_ >= 0) continue;  // one finger is the left button; others do nothing
       page.finger_ = touch.identifier;
       PageSpeaker::Allow();
-      page.Take([&page, x, y] {
+      page.TakePointer([&page, x, y] {
         page.resync_ = true;  // the pointer goes where the finger is
         page.Press(1, x, y);
       });
     } else if (touch.identifier == page.finger_) {
       const bool lifted = type != EMSCRIPTEN_EVENT_TOUCHMOVE;
       if (lifted) page.finger_ = -1;
-      page.Take([&page, x, y, lifted] {
+      page.TakePointer([&page, x, y, lifted] {
         page.Moved(x, y);
         if (lifted) page.Release(1);
       });
@@ -455,7 +457,7 @@ EM_BOOL PageBackend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
   PageBackend& page = *static_cast<PageBackend*>(self);
   page.finger_ = -1;
   page.Take([&page] {
-    page.heldReleases_.Clear();
+    page.pointerInput_.Clear();
     page.SetButtons(0);
   });
   return false;

@@ -278,7 +278,7 @@ TEST_F(WindowBackendTest, MouseEventsMoveTheDriversPointer) {
   platform::ChargeDrawing(300 * 20);  // a line of text
   EXPECT_EQ(platform::MouseReadState().Buttons, 1);
   platform::Pace(platform::PaceKind::EventTurn);
-  EXPECT_EQ(platform::MouseState().Buttons, 0);
+  EXPECT_EQ(platform::MouseReadState().Buttons, 0);
 
   // Leaving and coming back elsewhere: placed under the hand again.
   PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
