@@ -273,9 +273,13 @@ void PageBackend::Take(std::function<void()> input) {
 }
 
 void PageBackend::TakePointer(std::function<void()> event) {
-  Take([this, event = std::move(event)]() mutable {
+  if (away_) {
+    held_.push_back([this, event = std::move(event)]() mutable {
+      pointerInput_.Take(std::move(event), NowUs());
+    });
+  } else {
     pointerInput_.Take(std::move(event), NowUs());
-  });
+  }
 }
 
 void PageBackend::FileReplaced(const std::string& name) {

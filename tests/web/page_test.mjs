@@ -299,6 +299,8 @@ async function mouseAndTouchDrags(context) {
   const first = neighbourMove(await board(page), 0);
   const tonesBefore = await page.evaluate(() => window.vortelTones.length);
   await drag(page, ...first, 'mouse');
+  // Reading the canvas back holds up the page's main thread: not while the drop sounds.
+  await settle(page);
   const lines = ['key enter', `wait ${IntroMs}`, ...dragLines(...first), 'shot'];
   let [png] = replayShots(lines);
   let result = await matches(page, png, 5000);
