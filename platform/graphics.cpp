@@ -10,15 +10,12 @@
 #include "platform/backend.h"
 #include "platform/bitmap_font.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/palette_convert.h"
 #include "platform/raster.h"
 #include "platform/stroke_font.h"
 
 namespace platform {
-
-const std::uint32_t Palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 namespace {
 
@@ -27,6 +24,7 @@ using i64 = std::int64_t;
 constexpr int MaxColour = 15;
 constexpr int MaxCharSize = 10;
 constexpr int FontCount = 5;
+constexpr std::size_t MaxFontFileBytes = 1 << 20;
 constexpr const char* FontFiles[FontCount] = {nullptr, "rowmant.jhf", "rowmans.jhf",
                                               "futural.jhf", "gothiceng.jhf"};
 // Height in pixels of a stroked font's capitals at size 1, with the row below them:
@@ -95,7 +93,11 @@ void LoadFonts(const std::string& path) {
   for (int i = 1; i < FontCount; ++i) {
     std::string name = FontFiles[i];
     if (!path.empty()) name = (path.back() == '/' ? path : path + '/') + name;
-    surface.Fonts[static_cast<std::size_t>(i)] = StrokeFont::Load(name);
+    // Only a regular file of a sane size: opening a FIFO would wait for a writer for ever.
+    std::string text;
+    auto& font = surface.Fonts[static_cast<std::size_t>(i)];
+    font.reset();
+    if (ReadWholeFile(name, MaxFontFileBytes, text) == 0) font = StrokeFont::Parse(text);
   }
 }
 

@@ -7,18 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen_format.h"
+
 namespace platform {
-
-constexpr int ScreenWidth = 640;
-constexpr int ScreenHeight = 480;
-
-// Display colours of the 16 palette entries, 0xRRGGBB (the EGA/VGA defaults).
-extern const std::uint32_t Palette[16];
-
-struct PointType {
-  std::int16_t X;
-  std::int16_t Y;
-};
 
 struct ViewPortType {
   int X1, Y1, X2, Y2;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/graphics.h"
+#include "platform/screen_format.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

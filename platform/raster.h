@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
+#include "platform/screen_format.h"
 
 namespace platform::raster {
 

@@ -6,12 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/files.h"
-
 namespace platform {
 namespace {
-
-constexpr std::size_t MaxFontFileBytes = 1 << 20;
 
 // Reads the physical lines of the file one by one, without their line ends.
 class LineReader {
@@ -105,13 +101,6 @@ std::optional<StrokeFont> StrokeFont::Parse(std::string_view text) {
   }
   if (font.glyphs_.empty()) return std::nullopt;
   return font;
-}
-
-std::optional<StrokeFont> StrokeFont::Load(const std::string& fileName) {
-  // Only a regular file of a sane size: opening a FIFO would wait for a writer for ever.
-  std::string text;
-  if (ReadWholeFile(fileName, MaxFontFileBytes, text) != 0) return std::nullopt;
-  return Parse(text);
 }
 
 const StrokeGlyph* StrokeFont::Find(unsigned char c) const {

@@ -34,8 +34,6 @@ class StrokeFont {
 
   // None when the text is not a well-formed font (any fault at all).
   static std::optional<StrokeFont> Parse(std::string_view text);
-  // None when the file is missing, unreadable or not well-formed.
-  static std::optional<StrokeFont> Load(const std::string& fileName);
 
   // nullptr for a character the font has no glyph for.
   const StrokeGlyph* Find(unsigned char c) const;

@@ -94,7 +94,6 @@ TEST(StrokeFontTest, AnyFaultMakesTheFontUnreadable) {
     SCOPED_TRACE(c.Name);
     EXPECT_FALSE(StrokeFont::Parse(c.Text));
   }
-  EXPECT_FALSE(StrokeFont::Load("/nonexistent/dir/rowmant.jhf"));
 }
 
 }  // namespace
