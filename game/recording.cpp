@@ -33,10 +33,7 @@ std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileNa
 int RunRecorded(platform::InputRecorder& recorder, const std::string& tableFile,
                 const std::function<int()>& game) {
   recorder.Begin(platform::ActiveBackend().ClockSeed(), ReadTableBytes(tableFile));
-  struct Listening {
-    explicit Listening(platform::InputRecorder& r) { platform::InstallInputRecorder(&r); }
-    ~Listening() { platform::InstallInputRecorder(nullptr); }
-  } listening(recorder);
+  const platform::ListeningScope listening(recorder);
   const int code = game();
   recorder.End();
   return code;

@@ -14,8 +14,6 @@ namespace platform {
 
 namespace {
 
-InputRecorder* active = nullptr;
-
 // The replay's script runs this long past the program's end, so that the program ends
 // before the script does.
 constexpr std::uint64_t EndMarginUs = 1000;
@@ -64,7 +62,7 @@ InputRecorder::InputRecorder(std::FILE* file, std::string fileName)
     : file_(file), fileName_(std::move(fileName)) {}
 
 InputRecorder::~InputRecorder() {
-  if (active == this) active = nullptr;
+  RemoveInputListener(this);
   if (file_ != nullptr) std::fclose(file_);
 }
 
@@ -136,20 +134,12 @@ void InputRecorder::ButtonsChanged(int before, int after) {
   }
 }
 
-void InputRecorder::Shot(const std::string& fileName) {
+void InputRecorder::ShotSaved(const std::string& fileName) {
   Line("shot " + fileName + " pointer");
 }
 
 void InputRecorder::End() {
   Line("# the program ended", NowUs() + EndMarginUs);
-}
-
-void InstallInputRecorder(InputRecorder* recorder) {
-  active = recorder;
-}
-
-InputRecorder* ActiveInputRecorder() {
-  return active;
 }
 
 }  // namespace platform

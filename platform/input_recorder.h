@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/input_listener.h"
+
 namespace platform {
 
-class InputRecorder {
+class InputRecorder : public InputListener {
  public:
   // Creates `fileName` with `title` as its first (comment) line. When that fails, returns
   // nullptr and `error` says why.
@@ -20,17 +22,17 @@ class InputRecorder {
                                                const std::string& title, std::string& error);
   // Records into `file`, which it closes; `fileName` names it in messages.
   InputRecorder(std::FILE* file, std::string fileName);
-  ~InputRecorder();
+  ~InputRecorder() override;
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
   // The seed and the score table file's bytes (none: no file) the run starts from.
   void Begin(std::uint32_t seed, const std::optional<std::string>& table);
   // Inputs, at the program clock's now (the clock's start is the recording's start).
-  void KeyPushed(std::uint8_t code, bool extended);
-  void PointerMoved(int x, int y);
-  void ButtonsChanged(int before, int after);
-  void Shot(const std::string& fileName);
+  void KeyPushed(std::uint8_t code, bool extended) override;
+  void PointerMoved(int x, int y) override;
+  void ButtonsChanged(int before, int after) override;
+  void ShotSaved(const std::string& fileName) override;
   // The program ended by itself: the replay is given the time to end the same way.
   void End();
 
@@ -56,9 +58,5 @@ class InputRecorder {
   std::uint64_t limitBytes_ = 0;    // 0: no limit
   std::function<void()> cut_;
 };
-
-// The recorder the keyboard buffer and the mouse driver report to (nullptr: none).
-void InstallInputRecorder(InputRecorder* recorder);
-InputRecorder* ActiveInputRecorder();
 
 }  // namespace platform

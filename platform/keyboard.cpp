@@ -1,10 +1,10 @@
 // The keyboard buffer: a bounded FIFO of 8-bit key codes filled by the back-end (and told
-// to a recorder when one listens).
+// to whoever listens to the input).
 #include <array>
 
 #include "platform/backend.h"
 #include "platform/input.h"
-#include "platform/input_recorder.h"
+#include "platform/input_listener.h"
 
 namespace platform {
 
@@ -40,7 +40,7 @@ bool PushKeyCode(std::uint8_t code) {
   KeyBuffer& buffer = Buffer();
   if (buffer.Count >= KeyBufferCodes) return false;
   Put(buffer, code);
-  if (InputRecorder* recorder = ActiveInputRecorder()) recorder->KeyPushed(code, false);
+  TellKeyPushed(code, false);
   return true;
 }
 
@@ -50,7 +50,7 @@ bool PushExtendedKey(std::uint8_t scanCode) {
   if (buffer.Count > KeyBufferCodes - 2) return false;
   Put(buffer, 0);
   Put(buffer, scanCode);
-  if (InputRecorder* recorder = ActiveInputRecorder()) recorder->KeyPushed(scanCode, true);
+  TellKeyPushed(scanCode, true);
   return true;
 }
 

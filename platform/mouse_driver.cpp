@@ -1,12 +1,12 @@
-// The mouse driver: the pointer the back-end moves, the buttons it sets (both told to a
-// recorder when one listens), and the driver functions the program calls (reset,
+// The mouse driver: the pointer the back-end moves, the buttons it sets (both told to
+// whoever listens to the input), and the driver functions the program calls (reset,
 // show/hide nesting, read, range confinement).
 #include <algorithm>
 #include <utility>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/input_recorder.h"
+#include "platform/input_listener.h"
 
 namespace platform {
 
@@ -100,9 +100,7 @@ void MouseMoveTo(int x, int y) {
   driver.X = x;
   driver.Y = y;
   Confine(driver);
-  InputRecorder* recorder = ActiveInputRecorder();
-  if (recorder != nullptr && (driver.X != wasX || driver.Y != wasY))
-    recorder->PointerMoved(driver.X, driver.Y);
+  if (driver.X != wasX || driver.Y != wasY) TellPointerMoved(driver.X, driver.Y);
 }
 
 void MouseSetButtons(int buttons) {
@@ -110,8 +108,7 @@ void MouseSetButtons(int buttons) {
   const int was = driver.Buttons;
   driver.Buttons = buttons & 3;
   if (driver.Buttons != was) driver.ButtonsRead = false;
-  InputRecorder* recorder = ActiveInputRecorder();
-  if (recorder != nullptr && driver.Buttons != was) recorder->ButtonsChanged(was, driver.Buttons);
+  if (driver.Buttons != was) TellButtonsChanged(was, driver.Buttons);
 }
 
 void MouseGetRange(int& minX, int& maxX, int& minY, int& maxY) {

@@ -7,7 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/input_recorder.h"
+#include "platform/input_listener.h"
 #include "platform/png_writer.h"
 #include "platform/pointer_arrow.h"
 
@@ -62,7 +62,7 @@ bool SaveDatedScreenshot(const std::string& folder) {
   }
   std::printf("vortel: screenshot saved as %s\n", path.string().c_str());
   std::fflush(stdout);
-  if (InputRecorder* recorder = ActiveInputRecorder()) recorder->Shot(name);
+  TellShotSaved(name);
   return true;
 }
 

@@ -22,10 +22,7 @@ namespace {
 class InputRecorderTest : public ::testing::Test {
  protected:
   void SetUp() override { testsupport::ResetPlatform(); }
-  void TearDown() override {
-    platform::InstallInputRecorder(nullptr);
-    testsupport::ResetPlatform();
-  }
+  void TearDown() override { testsupport::ResetPlatform(); }
   testsupport::ScopedWorkDir workDir_;
 };
 
@@ -34,7 +31,7 @@ TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
   auto recorder = platform::InputRecorder::Create("session.rec", "vortel test", error);
   ASSERT_NE(recorder, nullptr) << error;
   recorder->Begin(77, std::string("\x01\xab", 2));
-  platform::InstallInputRecorder(recorder.get());
+  platform::AddInputListener(recorder.get());
   platform::MouseReset();
   platform::MouseSetXRange(0, 100);
 
@@ -51,7 +48,7 @@ TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
   platform::PushExtendedKey(platform::Scan::F1);
   platform::PushKeyCode('#');
   platform::PushKeyCode(200);
-  recorder->Shot("x.png");
+  recorder->ShotSaved("x.png");
   recorder->End();
   EXPECT_TRUE(recorder->Recording());
 
@@ -74,8 +71,8 @@ TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
             "shot x.png pointer\n"
             "wait 1\n"
             "# the program ended\n");
-  // Without a listener nothing is written.
-  platform::InstallInputRecorder(nullptr);
+  // Once it no longer listens nothing is written.
+  platform::RemoveInputListener(recorder.get());
   platform::PushKeyCode('b');
   EXPECT_EQ(testsupport::ReadFileText("session.rec").find("key b"), std::string::npos);
 }
@@ -85,7 +82,7 @@ TEST_F(InputRecorderTest, APauseLongerThanAWaitLineIsSeveralLinesAndReplays) {
   auto recorder = platform::InputRecorder::Create("session.rec", "vortel test", error);
   ASSERT_NE(recorder, nullptr) << error;
   recorder->Begin(1, std::nullopt);
-  platform::InstallInputRecorder(recorder.get());
+  platform::AddInputListener(recorder.get());
   platform::Delay(2 * 3'600'000 + 1);
   platform::PushKeyCode('a');
   const std::string text = testsupport::ReadFileText("session.rec");
@@ -112,7 +109,7 @@ TEST_F(InputRecorderTest, ALimitCutsTheRecordingWithALastLineAndTheProgramGoesOn
   ASSERT_NE(recorder, nullptr) << error;
   int cuts = 0;
   recorder->Limit(40, [&] { ++cuts; });
-  platform::InstallInputRecorder(recorder.get());
+  platform::AddInputListener(recorder.get());
   ::testing::internal::CaptureStderr();
   for (int i = 0; i < 10; ++i) {
     platform::Delay(1);
@@ -148,7 +145,7 @@ TEST_F(InputRecorderTest, AFailedWriteStopsTheRecordingWithOneLine) {
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
   platform::InputRecorder recorder(full, "/dev/full");
-  platform::InstallInputRecorder(&recorder);
+  platform::AddInputListener(&recorder);
   ::testing::internal::CaptureStderr();
   platform::PushKeyCode('a');
   platform::PushKeyCode('b');

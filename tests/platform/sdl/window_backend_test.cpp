@@ -495,7 +495,7 @@ class RecordedWindowTest : public WindowBackendTest {
     std::string error;
     recorder_ = platform::InputRecorder::Create("test.rec", "test", error);
     ASSERT_NE(recorder_, nullptr) << error;
-    platform::InstallInputRecorder(recorder_.get());
+    platform::AddInputListener(recorder_.get());
   }
   void TearDown() override {
     recorder_.reset();
