@@ -1,15 +1,10 @@
-// The browser's key names (KeyboardEvent.key) of the keys without a character, as the keys
-// of the key map; the page back-end turns everything else it is given into typed text.
+// The browser's key names (KeyboardEvent.key) beyond the key table's (KeyFromDomName): the
+// names the page back-end turns into typed text, and the keys it keeps from the browser.
 #pragma once
 
 #include <string_view>
 
-#include "platform/key_map.h"
-
 namespace platform {
-
-// KeyId::None for a name that is not one of these keys (a character, a modifier, ...).
-KeyId DomKeyId(std::string_view key);
 
 // The code page 437 character a key with a character types (its name is that one
 // character), or -1 for every other name (Shift, Dead, "ArrowUp", a character the code

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/key_map.h"
+
 namespace {
 
 using platform::KeyId;
@@ -26,7 +28,7 @@ TEST(DomKeyTest, NamesOfKeysWithoutACharacter) {
       {"enter", KeyId::None},
   };
 
-  for (const Case& c : cases) EXPECT_EQ(platform::DomKeyId(c.Name), c.Key) << c.Name;
+  for (const Case& c : cases) EXPECT_EQ(platform::KeyFromDomName(c.Name), c.Key) << c.Name;
 }
 
 TEST(DomKeyTest, CharactersOfKeysWithOne) {
