@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 #include "toolkit/event.h"
 #include "toolkit/services.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_backend.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "fuzz_support.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 #include "platform/input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

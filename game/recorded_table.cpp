@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/state.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 
 std::optional<std::string> ReadTableBytes(const std::string& fileName) {
   std::ifstream file(fileName, std::ios::binary);

@@ -6,10 +6,10 @@
 
 #include "game/game_folders.h"
 #include "game/recorded_table.h"
-#include "game/script_file.h"
 #include "game/state.h"
 #include "game/vortel_main.h"
 #include "platform/backend.h"
+#include "platform/script/input_script.h"
 
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName,
                                                        std::function<void()> cut) {
@@ -26,7 +26,7 @@ std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileNa
     std::fprintf(stderr, "vortel: %s\n", error.c_str());
     return nullptr;
   }
-  recorder->Limit(MaxScriptBytes, std::move(cut));
+  recorder->Limit(platform::ScriptByteLimit, std::move(cut));
   return recorder;
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/input_recorder.h"
+#include "platform/script/input_recorder.h"
 
 // Creates the recording; when it cannot, says so in one line on stderr and returns null.
 // It is cut, with a last line that says so, where a replay would stop reading it; `cut` is

@@ -21,10 +21,10 @@
 #include "game/command_line.h"
 #include "game/game_folders.h"
 #include "game/recorded_table.h"
-#include "game/script_file.h"
+#include "platform/script/script_file.h"
 #include "game/vortel_main.h"
 #include "platform/files.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 #include "platform/headless/scripted_run.h"
 
 namespace {
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::optional<platform::InputScript> script =
-      LoadScriptFile("vortel-replay", line.Operands[0].c_str());
+      platform::LoadScriptFile("vortel-replay", line.Operands[0].c_str());
   if (!script) return 2;
   script->ShotFolder = shotFolder;
 

@@ -1,16 +1,11 @@
-// The active back-end: the headless one without a script until another is installed.
+// The active back-end: the null one until a program installs its own.
 #include "platform/backend.h"
 
-#include "platform/headless/headless_backend.h"
+#include "platform/null_backend.h"
 
 namespace platform {
 
 namespace {
-
-HeadlessBackend& DefaultBackend() {
-  static HeadlessBackend backend;
-  return backend;
-}
 
 Backend* active = nullptr;
 
@@ -21,7 +16,8 @@ void InstallBackend(Backend* backend) {
 }
 
 Backend& ActiveBackend() {
-  return active != nullptr ? *active : DefaultBackend();
+  static NullBackend none;
+  return active != nullptr ? *active : none;
 }
 
 }  // namespace platform

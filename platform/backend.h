@@ -1,6 +1,6 @@
-// The boundary between the portable platform services and a back-end that gives them a
-// screen, input, sound and time: the headless one for tests and replays, or the real-time
-// one with a window. Exactly one back-end is active at a time.
+// The seam between the portable platform services and a back-end that gives them a
+// screen, input, sound and time: the headless one for tests and replays, the window, the
+// page, or the null one when a program chose none. Exactly one is active at a time.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,8 @@ class Backend {
   virtual std::uint32_t ClockSeed() { return 0; }
 };
 
-// The headless back-end (with no script) is active until another is installed.
-void InstallBackend(Backend* backend);  // nullptr: back to the default headless one
+// The null back-end is active until another is installed.
+void InstallBackend(Backend* backend);  // nullptr: back to the null one
 Backend& ActiveBackend();
 
 }  // namespace platform

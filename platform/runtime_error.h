@@ -1,5 +1,5 @@
 // How the program stops from deep inside a call: a runtime error with its report, the end
-// of an input script, or the player closing the window. Each is thrown as a ProgramStop
+// of its input, or the player closing the window. Each is thrown as a ProgramStop
 // and caught by the program entry, which shuts graphics down and exits with `Code`.
 #pragma once
 
@@ -26,10 +26,10 @@ class RuntimeFailure : public ProgramStop {
   RuntimeFailure(int code, const std::string& report) : ProgramStop(code, report) {}
 };
 
-// The input script ran out (headless back-end).
-class ScriptEnded : public ProgramStop {
+// No input will come any more: the input script ran out, or there is none.
+class InputEnded : public ProgramStop {
  public:
-  ScriptEnded() : ProgramStop(0, "script-end") {}
+  InputEnded() : ProgramStop(0, "script-end") {}
 };
 
 // The window was closed (code 0) or a signal arrived (128 + signal).

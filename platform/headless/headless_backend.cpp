@@ -7,86 +7,58 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 
 #include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
 #include "platform/runtime_error.h"
 #include "platform/screenshot.h"
 
 namespace platform {
 
-HeadlessBackend::HeadlessBackend(InputScript script)
-    : script_(std::move(script)), hasScript_(true) {}
+namespace {
 
-void HeadlessBackend::ClockAdvanced(std::uint64_t nowUs) {
-  now_ = nowUs;
-  ApplyDue(nowUs);
-}
-
-void HeadlessBackend::ApplyDue(std::uint64_t nowUs) {
-  while (next_ < script_.Actions.size() && script_.Actions[next_].AtUs <= nowUs) {
-    const ScriptAction& action = script_.Actions[next_++];
-    freshInput_ = true;
-    switch (action.What) {
-      case ScriptAction::Move:
-        MouseMoveTo(action.A, action.B);
-        break;
-      case ScriptAction::Down:
-        MouseSetButtons(MouseState().Buttons | action.A);
-        break;
-      case ScriptAction::Up:
-        MouseSetButtons(MouseState().Buttons & ~action.A);
-        break;
-      case ScriptAction::Key:
-        PushKeyCode(static_cast<std::uint8_t>(action.A));
-        break;
-      case ScriptAction::ExtendedKey:
-        PushExtendedKey(static_cast<std::uint8_t>(action.A));
-        break;
-      case ScriptAction::Shot: {
-        // Runs inside the clock's advance, which drawing calls from destructors too.
-        const std::string& name = script_.ShotFile(action);
-        const std::string file =
-            script_.ShotFolder.empty() ? name : script_.ShotFolder + "/" + name;
-        bool written = false;
-        if (MayWriteShot(file)) {
-          try {
-            written = WriteScreenshot(file, action.A != 0);
-          } catch (...) {
-          }
-        }
-        if (!written) std::fprintf(stderr, "vortel: screenshot '%s' not written\n", file.c_str());
-        break;
-      }
+// Writes a script's shot, into the script's shot folder.
+void TakeShot(const std::string& folder, const std::string& name, bool withPointer) {
+  // Runs inside the clock's advance, which drawing calls from destructors too.
+  const std::string file = folder.empty() ? name : folder + "/" + name;
+  bool written = false;
+  if (MayWriteShot(file)) {
+    try {
+      written = WriteScreenshot(file, withPointer);
+    } catch (...) {
     }
   }
+  if (!written) std::fprintf(stderr, "vortel: screenshot '%s' not written\n", file.c_str());
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(InputScript script) {
+  const std::string folder = script.ShotFolder;
+  player_.emplace(std::move(script), [folder](const std::string& name, bool withPointer) {
+    TakeShot(folder, name, withPointer);
+  });
+}
+
+void HeadlessBackend::ClockAdvanced(std::uint64_t nowUs) {
+  if (player_) player_->ClockAdvanced(nowUs);
 }
 
 bool HeadlessBackend::ScriptDone() const {
-  return hasScript_ && next_ >= script_.Actions.size() && now_ >= script_.EndUs;
+  return player_ && player_->Done();
 }
 
 void HeadlessBackend::WaitPoint() {
-  if (!ScriptDone()) return;
-  if (freshInput_) {
-    freshInput_ = false;
-    return;
-  }
-  // Never from a destructor run by another stop: that would end the process.
-  if (std::uncaught_exceptions() > 0) return;
-  throw ScriptEnded();
+  if (player_ && player_->EndsAtWaitPoint()) throw InputEnded();
 }
 
 void HeadlessBackend::WaitForInput() {
   // Without a script, or after it, no key will ever come.
-  if (!hasScript_ || ScriptDone()) throw ScriptEnded();
+  if (!player_ || player_->Done()) throw InputEnded();
   Pace(PaceKind::Poll);
 }
 
 std::uint32_t HeadlessBackend::ClockSeed() {
-  return script_.Seed;
+  return player_ ? player_->Seed() : 0;
 }
 
 void HeadlessBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {

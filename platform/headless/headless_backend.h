@@ -4,16 +4,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
+#include "platform/script/script_player.h"
 
 namespace platform {
 
 class HeadlessBackend : public Backend {
  public:
-  HeadlessBackend() = default;
+  HeadlessBackend() = default;  // no script: no input ever comes
   explicit HeadlessBackend(InputScript script);
 
   void ClockAdvanced(std::uint64_t nowUs) override;
@@ -28,18 +30,10 @@ class HeadlessBackend : public Backend {
 
   // True once every command has run and the script's last wait is over.
   bool ScriptDone() const;
-  bool HasScript() const { return hasScript_; }
+  bool HasScript() const { return player_.has_value(); }
 
  private:
-  void ApplyDue(std::uint64_t nowUs);
-
-  InputScript script_;
-  bool hasScript_ = false;
-  std::size_t next_ = 0;
-  std::uint64_t now_ = 0;
-  // Input was applied since the last wait point: the program gets that wait point to see
-  // it before a finished script ends the run.
-  bool freshInput_ = false;
+  std::optional<ScriptPlayer> player_;
   SpeakerListener speakerListener_;
 };
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Writing a session as an input script: one line per input, flushed at once, with the
 // program time between inputs as wait lines in milliseconds with microsecond decimals.
-#include "platform/input_recorder.h"
+#include "platform/script/input_recorder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,8 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
+#include "platform/script/script_grammar.h"
 
 namespace platform {
 
@@ -17,28 +18,6 @@ namespace {
 // The replay's script runs this long past the program's end, so that the program ends
 // before the script does.
 constexpr std::uint64_t EndMarginUs = 1000;
-
-// Whole milliseconds where the time is one, else microseconds; a wait longer than a
-// script's longest is several lines.
-std::string WaitLines(std::uint64_t us) {
-  constexpr std::uint64_t LongestUs = ScriptWaitLimitMs * 1000;
-  std::string lines;
-  for (; us > LongestUs; us -= LongestUs)
-    lines += "wait " + std::to_string(ScriptWaitLimitMs) + "\n";
-  if (us % 1000 == 0) return lines + "wait " + std::to_string(us / 1000) + "\n";
-  return lines + "wait " + std::to_string(us) + "us\n";
-}
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    text += digits[b >> 4];
-    text += digits[b & 15];
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -112,7 +91,7 @@ void InputRecorder::Line(const std::string& text) {
 
 void InputRecorder::Begin(std::uint32_t seed, const std::optional<std::string>& table) {
   Line("seed " + std::to_string(seed));
-  Line("table " + (table ? Hex(table->substr(0, ScriptTableLimit)) : std::string("none")));
+  Line("table " + TableWord(table ? std::optional(table->substr(0, ScriptTableLimit)) : table));
 }
 
 void InputRecorder::KeyPushed(std::uint8_t code, bool extended) {
@@ -124,14 +103,7 @@ void InputRecorder::PointerMoved(int x, int y) {
 }
 
 void InputRecorder::ButtonsChanged(int before, int after) {
-  static const struct {
-    int Bit;
-    const char* Name;
-  } buttons[] = {{1, "left"}, {2, "right"}};
-  for (const auto& button : buttons) {
-    if (((before ^ after) & button.Bit) == 0) continue;
-    Line(std::string((after & button.Bit) != 0 ? "down " : "up ") + button.Name);
-  }
+  if (before != after) Line(ButtonLines(before, after));
 }
 
 void InputRecorder::ShotSaved(const std::string& fileName) {

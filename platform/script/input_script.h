@@ -1,5 +1,5 @@
-// The scripted user of the headless back-end: a timeline of input commands on the
-// program's clock, parsed from text (one command a line, '#' comments, blank lines).
+// An input script: a timeline of the user's input on the program's clock, read from text
+// (one command a line, '#' comments, blank lines). Recordings are scripts too.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,9 @@ constexpr std::size_t ScriptTableLimit = 4096;
 // Longest wait line: an hour of program time replays in about a second, so a longer wait
 // is a mistake.
 constexpr std::uint64_t ScriptWaitLimitMs = 3'600'000;
+// The largest script read: hours of recorded play. Recordings are cut there, so that
+// every recording replays.
+constexpr std::uint64_t ScriptByteLimit = 16u << 20;
 // A whole script stays within a day of program time.
 constexpr std::uint64_t ScriptTimeLimitUs = 24ull * 3600 * 1'000'000;
 
@@ -54,9 +57,5 @@ class ScriptError : public std::runtime_error {
 // Throws ScriptError naming the first malformed line. Every number is range-checked, a
 // shot must be a plain file name, and a word quoted in an error is cut and escaped.
 InputScript ParseScript(const std::string& text);
-
-// The line that gives the keyboard buffer this key as a back-end pushed it: "key NAME"
-// where the key has a name, else "code N" ("code 0 N" for a two-code key).
-std::string KeyLine(std::uint8_t code, bool extended);
 
 }  // namespace platform

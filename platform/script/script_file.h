@@ -2,14 +2,13 @@
 // line on stderr.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 
-// The largest script read: hours of recorded play. Recordings are cut there, so that
-// every recording replays.
-constexpr std::uintmax_t MaxScriptBytes = 16u << 20;
+namespace platform {
 
-// `program` starts the error line ("vortel-replay: ...").
-std::optional<platform::InputScript> LoadScriptFile(const char* program, const char* fileName);
+// `program` starts the error line ("vortel-replay: ..."). At most ScriptByteLimit bytes.
+std::optional<InputScript> LoadScriptFile(const char* program, const char* fileName);
+
+}  // namespace platform

@@ -1,13 +1,12 @@
-// Parsing of input scripts: each line is one command on the scripted user's timeline.
-#include "platform/headless/input_script.h"
-
-#include <cctype>
+// Reading input scripts: each line is one command on the scripted user's timeline.
 #include <charconv>
 #include <limits>
 #include <sstream>
 #include <string_view>
 
 #include "platform/key_map.h"
+#include "platform/script/input_script.h"
+#include "platform/script/script_grammar.h"
 
 namespace platform {
 
@@ -75,45 +74,6 @@ NumberCheck ParseNumber(std::string_view word, T& value) {
   return result.ec == std::errc() ? NumberCheck::Ok : NumberCheck::OutOfRange;
 }
 
-// A plain file name in the folder shots go to: no folder part, not "." or "..", nothing
-// that is not printable.
-bool PlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (const char c : name) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || code < 32 || code == 127) return false;
-  }
-  return true;
-}
-
-struct KeyName {
-  std::string_view Name;
-  KeyId Key;
-};
-constexpr KeyName KeyNames[] = {
-    {"enter", KeyId::Enter},   {"esc", KeyId::Escape},
-    {"tab", KeyId::Tab},       {"backspace", KeyId::Backspace},
-    {"up", KeyId::Up},         {"down", KeyId::Down},
-    {"left", KeyId::Left},     {"right", KeyId::Right},
-    {"home", KeyId::Home},     {"end", KeyId::End},
-    {"delete", KeyId::Delete}, {"pgup", KeyId::PageUp},
-    {"pgdn", KeyId::PageDown}, {"f1", KeyId::F1},
-    {"f2", KeyId::F2},         {"f3", KeyId::F3},
-    {"f4", KeyId::F4},         {"f5", KeyId::F5},
-    {"f6", KeyId::F6},         {"f7", KeyId::F7},
-    {"f8", KeyId::F8},         {"f9", KeyId::F9},
-    {"f10", KeyId::F10},
-};
-
-KeyId NamedKey(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const auto& entry : KeyNames) {
-    if (entry.Name == lower) return entry.Key;
-  }
-  return KeyId::None;
-}
-
 class Parser {
  public:
   InputScript Parse(const std::string& text) {
@@ -165,8 +125,7 @@ class Parser {
   }
 
   int Button(std::string_view word) const {
-    if (word == "left") return 1;
-    if (word == "right") return 2;
+    if (const int bit = ButtonNamed(word)) return bit;
     Fail("unknown button " + Quoted(word));
   }
 
@@ -190,7 +149,7 @@ class Parser {
       Add(ScriptAction::Key, ' ');
       return;
     }
-    const KeyCodes codes = CodesForKey(NamedKey(name));
+    const KeyCodes codes = CodesForKey(KeyFromScriptName(name));
     if (codes.Count == 1) {
       Add(ScriptAction::Key, codes.Codes[0]);
     } else if (codes.Count == 2) {
@@ -254,14 +213,8 @@ class Parser {
     if (script_.HasTable) Fail("a second score table");
     script_.HasTable = true;
     if (word == "none") return;
-    if (word.size() % 2 != 0 || word.size() / 2 > ScriptTableLimit) Fail("not a score table");
-    std::string bytes;
-    for (std::size_t i = 0; i < word.size(); i += 2) {
-      unsigned value = 0;
-      const auto result = std::from_chars(word.data() + i, word.data() + i + 2, value, 16);
-      if (result.ec != std::errc() || result.ptr != word.data() + i + 2) Fail("not a score table");
-      bytes.push_back(static_cast<char>(value));
-    }
+    std::optional<std::string> bytes = TableBytes(word);
+    if (!bytes || bytes->size() > ScriptTableLimit) Fail("not a score table");
     script_.Table = std::move(bytes);
   }
 
@@ -316,21 +269,6 @@ class Parser {
 
 InputScript ParseScript(const std::string& text) {
   return Parser().Parse(text);
-}
-
-std::string KeyLine(std::uint8_t code, bool extended) {
-  if (!extended) {
-    // '#' would start a comment.
-    if (code >= 33 && code <= 126 && code != '#') return std::string("key ") + char(code);
-    if (code == ' ') return "key space";
-  }
-  for (const auto& entry : KeyNames) {
-    const KeyCodes codes = CodesForKey(entry.Key);
-    if (extended ? codes.Count == 2 && codes.Codes[1] == code
-                 : codes.Count == 1 && codes.Codes[0] == code)
-      return "key " + std::string(entry.Name);
-  }
-  return extended ? "code 0 " + std::to_string(code) : "code " + std::to_string(code);
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// The real-time back-end: the program in a window, its clock kept with the wall clock,
-// keyboard and mouse from the window and the speaker through the sound card.
+// The window back-end: the program in a window, its clock kept with the wall clock by the
+// pacer, keyboard and mouse from the window and the speaker through the sound card.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime_error.h"
 #include "platform/sdl/window_keys.h"
 
 namespace platform {
@@ -21,15 +20,6 @@ InputScript WithoutShots(InputScript script) {
 }  // namespace
 
 WindowReplay::WindowReplay(const InputScript& script) : player_(WithoutShots(script)) {}
-
-bool WindowReplay::EndsAtWaitPoint() {
-  try {
-    player_.WaitPoint();
-    return false;
-  } catch (const ScriptEnded&) {
-    return true;
-  }
-}
 
 bool WindowReplay::Intercept(const SDL_Event& e, bool& stop) {
   switch (e.type) {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
+#include "platform/script/script_player.h"
 
 union SDL_Event;
 
@@ -18,11 +18,11 @@ class WindowReplay {
   explicit WindowReplay(const InputScript& script);
 
   void ClockAdvanced(std::uint64_t nowUs) { player_.ClockAdvanced(nowUs); }
-  std::uint32_t Seed() { return player_.ClockSeed(); }
+  std::uint32_t Seed() const { return player_.Seed(); }
   // Where the headless back-end would end the run: at this wait point, or when the
   // program waits for a key.
-  bool EndsAtWaitPoint();
-  bool EndsWaitingForInput() const { return player_.ScriptDone(); }
+  bool EndsAtWaitPoint() { return player_.EndsAtWaitPoint(); }
+  bool EndsWaitingForInput() const { return player_.Done(); }
   // The recording is over and its last frame is held.
   void Ended() { ended_ = true; }
 
@@ -31,7 +31,7 @@ class WindowReplay {
   bool Intercept(const SDL_Event& e, bool& stop);
 
  private:
-  HeadlessBackend player_;
+  ScriptPlayer player_;
   int escapes_ = 0;  // Esc presses in a row
   bool ended_ = false;
 };

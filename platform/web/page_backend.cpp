@@ -23,6 +23,7 @@
 #include "platform/dom_key.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/key_map.h"
 #include "platform/pointer_input_queue.h"
 #include "platform/pointer_tracker.h"
 #include "platform/runtime_error.h"
@@ -380,7 +381,7 @@ EM_BOOL PageBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self
   // Shortcuts of the browser stay the browser's; Ctrl with Alt is AltGr, which types.
   if ((e->ctrlKey && !e->altKey) || e->metaKey) return false;
   PageSpeaker::Allow();
-  const KeyId id = DomKeyId(key);
+  const KeyId id = KeyFromDomName(key);
   if (id != KeyId::None) {
     static_cast<PageBackend*>(self)->Take([id] { PushKey(id); });
   } else if (const int character = DomKeyCharacter(key); character >= 0) {

@@ -22,7 +22,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 #include "platform/headless/scripted_run.h"
 #include "platform/heap.h"
 #include "platform/input.h"
@@ -142,7 +142,7 @@ class ReplayTest : public ::testing::Test {
       result.Code = VortelMain(static_cast<int>(argv.size()) - 1, argv.data());
     } catch (const platform::RuntimeFailure& failure) {
       result = {platform::ScriptedRunResult::RuntimeError, failure.Code};
-    } catch (const platform::ScriptEnded&) {
+    } catch (const platform::InputEnded&) {
       result = {platform::ScriptedRunResult::ScriptEnd, 0};
     } catch (const platform::ProgramStop& stop) {  // a hook that ends the program
       result = {platform::ScriptedRunResult::Exited, stop.Code};

@@ -161,7 +161,7 @@ class Player : public platform::Backend {
                                                          : Wait::Delay;
     if (++sinceProgress_ > Watchdog) {
       Fail("no resting point or dialog for " + std::to_string(Watchdog) + " wait points");
-      throw platform::ScriptEnded();
+      throw platform::InputEnded();
     }
     Step(kind);
     previous_ = kind;
@@ -417,7 +417,7 @@ class Player : public platform::Backend {
   void DialogWait(Wait kind) {
     if (++dialogTurns_ > 200000) {
       Fail(std::string("the ") + DialogName(dialog_) + " does not close");
-      throw platform::ScriptEnded();
+      throw platform::InputEnded();
     }
     if (kind == Wait::EventTurn) {
       const Dialog now = Probe();
@@ -666,7 +666,7 @@ SoakReport PlaySoak(const SoakOptions& options) {
       code = VortelMain(static_cast<int>(argv.size()) - 1, argv.data());
     } catch (const platform::RuntimeFailure& failure) {
       player.Fail(std::string("runtime error: ") + failure.what());
-    } catch (const platform::ScriptEnded&) {
+    } catch (const platform::InputEnded&) {
       // The watchdog stopped a hung run; its failure is recorded.
     } catch (const platform::ProgramStop& stop) {
       player.Fail(std::string("program stop: ") + stop.what());

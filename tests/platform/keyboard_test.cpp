@@ -60,7 +60,7 @@ TEST_F(KeyboardTest, KeyPressedNeitherWaitsNorConsumes) {
 
 TEST_F(KeyboardTest, ReadKeyWithoutAScriptEndsTheRun) {
   // The default back-end has no user: nothing will ever arrive.
-  EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded);
+  EXPECT_THROW(platform::ReadKey(), platform::InputEnded);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ using Frame = std::vector<std::uint8_t>;
 // waits), counted from when it is installed. Actions are queued in order, each a number
 // of wait points after the one before it. Once the queue is empty and `Limit` more wait
 // points have passed, or when the program waits for a key that will never come, the run
-// ends with ScriptEnded, so a loop that fails to end cannot hang a test.
+// ends with InputEnded, so a loop that fails to end cannot hang a test.
 class ScriptedUser : public platform::Backend {
  public:
   ScriptedUser() = default;
@@ -58,10 +58,10 @@ class ScriptedUser : public platform::Backend {
     ++waits_;
     if (watch_) watch_();
     while (next_ < actions_.size() && actions_[next_].At <= waits_) actions_[next_++].Run();
-    if (next_ == actions_.size() && waits_ > dueAt_ + Limit) throw platform::ScriptEnded();
+    if (next_ == actions_.size() && waits_ > dueAt_ + Limit) throw platform::InputEnded();
   }
   void WaitForInput() override {
-    if (next_ == actions_.size()) throw platform::ScriptEnded();
+    if (next_ == actions_.size()) throw platform::InputEnded();
     actions_[next_++].Run();
   }
 

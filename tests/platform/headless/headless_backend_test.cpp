@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/scripted_run.h"
 #include "platform/input.h"
+#include "platform/null_backend.h"
 #include "platform/random.h"
 #include "platform/runtime_error.h"
 #include "support/platform_reset.h"
@@ -70,7 +71,7 @@ TEST_F(HeadlessBackendTest, ReadKeyLetsTimePassUntilTheKeyComes) {
   EXPECT_EQ(platform::ReadKey(), 'z');
   EXPECT_GE(platform::NowUs(), 150'000u);
   // Nothing more will come: the run ends instead of waiting for ever.
-  EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded);
+  EXPECT_THROW(platform::ReadKey(), platform::InputEnded);
   EXPECT_TRUE(backend_->ScriptDone());
   EXPECT_GE(platform::NowUs(), 210'000u);
 }
@@ -79,15 +80,15 @@ TEST_F(HeadlessBackendTest, RunEndsAtTheFirstWaitPointAfterTheScript) {
   auto& backend = Run("wait 10\n");
   platform::Delay(9);
   EXPECT_FALSE(backend.ScriptDone());
-  EXPECT_THROW(platform::Delay(1), platform::ScriptEnded);
-  EXPECT_THROW(platform::Pace(platform::PaceKind::EventTurn), platform::ScriptEnded);
+  EXPECT_THROW(platform::Delay(1), platform::InputEnded);
+  EXPECT_THROW(platform::Pace(platform::PaceKind::EventTurn), platform::InputEnded);
   platform::ChargeDrawing(100);  // drawing never stops the program
 
   // Input that came with the last moment is still seen before the end.
   Run("wait 5\nkey q\n");
   platform::ResetClock();
   EXPECT_EQ(platform::ReadKey(), 'q');
-  EXPECT_THROW(platform::Pace(platform::PaceKind::Poll), platform::ScriptEnded);
+  EXPECT_THROW(platform::Pace(platform::PaceKind::Poll), platform::InputEnded);
 }
 
 TEST_F(HeadlessBackendTest, WithoutAScriptOnlyWaitingForAKeyEnds) {
@@ -96,7 +97,7 @@ TEST_F(HeadlessBackendTest, WithoutAScriptOnlyWaitingForAKeyEnds) {
   platform::Delay(100000);
   platform::Pace(platform::PaceKind::EventTurn);
   EXPECT_FALSE(backend.ScriptDone());
-  EXPECT_THROW(backend.WaitForInput(), platform::ScriptEnded);
+  EXPECT_THROW(backend.WaitForInput(), platform::InputEnded);
   EXPECT_EQ(backend.ClockSeed(), 0u);
 }
 
@@ -224,9 +225,9 @@ TEST_F(HeadlessBackendTest, ScriptedRunTellsHowTheProgramEnded) {
     EXPECT_EQ(result.How, c.How);
     EXPECT_EQ(result.Code, c.Code);
     EXPECT_FALSE(platform::GraphicsOpen());
-    // The default back-end is back: it has no script.
-    EXPECT_THROW(platform::ActiveBackend().WaitForInput(), platform::ScriptEnded);
-    EXPECT_FALSE(static_cast<HeadlessBackend&>(platform::ActiveBackend()).HasScript());
+    // The seam's own back-end is back: no input will ever come.
+    EXPECT_THROW(platform::ActiveBackend().WaitForInput(), platform::InputEnded);
+    EXPECT_NE(dynamic_cast<platform::NullBackend*>(&platform::ActiveBackend()), nullptr);
   }
 }
 

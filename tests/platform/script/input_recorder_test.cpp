@@ -1,6 +1,6 @@
 // The input recorder: what the back-end hands to the keyboard buffer and the mouse driver
 // becomes script lines on the program clock, and a failing disk stops only the recording.
-#include "platform/input_recorder.h"
+#include "platform/script/input_recorder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 #include "platform/input.h"
 #include "support/platform_reset.h"
 #include "support/work_dir.h"

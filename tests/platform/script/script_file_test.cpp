@@ -1,6 +1,6 @@
 // Script files travel as bug reports: only a regular file of a sane size is read, at once,
 // and anything else is one line on stderr.
-#include "game/script_file.h"
+#include "platform/script/script_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,13 +13,15 @@
 
 namespace {
 
+using platform::LoadScriptFile;
+
 TEST(ScriptFileTest, OnlyARegularFileOfASaneSizeIsRead) {
   testsupport::ScopedWorkDir dir;
   testsupport::WriteFileBytes("good.script", {'w', 'a', 'i', 't', ' ', '5', '\n'});
   ASSERT_EQ(::mkfifo("pipe.script", 0600), 0);  // nobody writes it: a read would wait forever
   std::filesystem::create_directory("folder.script");
   testsupport::WriteFileBytes("huge.script", {});
-  ASSERT_EQ(::truncate("huge.script", static_cast<off_t>(MaxScriptBytes + 1)), 0);
+  ASSERT_EQ(::truncate("huge.script", static_cast<off_t>(platform::ScriptByteLimit + 1)), 0);
 
   const auto good = LoadScriptFile("vortel-replay", "good.script");
   ASSERT_TRUE(good.has_value());

@@ -1,6 +1,6 @@
 // Input scripts: commands become timed actions, and malformed lines are refused with
 // their line number.
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/script/script_grammar.h"
 
 namespace {
 

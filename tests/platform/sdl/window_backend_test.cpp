@@ -21,12 +21,12 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 #include "platform/input.h"
-#include "platform/input_recorder.h"
+#include "platform/script/input_recorder.h"
 #include "platform/runtime_error.h"
 #include "platform/screenshot.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/speaker.h"
 #include "support/offscreen_display.h"
 #include "support/platform_reset.h"
@@ -712,7 +712,7 @@ TEST_F(RunInWindowTest, ReturnsTheProgramsResultOrItsStopsCode) {
   const std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("runtime error 100"), std::string::npos) << report;
   EXPECT_FALSE(platform::GraphicsOpen());
-  EXPECT_EQ(platform::RunInWindow([]() -> int { throw platform::ScriptEnded(); }), 0);
+  EXPECT_EQ(platform::RunInWindow([]() -> int { throw platform::InputEnded(); }), 0);
   EXPECT_EQ(dynamic_cast<WindowBackend*>(&platform::ActiveBackend()), nullptr);
 }
 

@@ -1,0 +1,128 @@
+// The real-time pacing of the program clock and of the input and pictures that go with it.
+#include "platform/pacer.h"
+
+#include "platform/clock.h"
+#include "platform/input.h"
+
+namespace platform {
+
+Pacer::Pacer(PacerHost& host, const PacerSettings& settings) : host_(host), settings_(settings) {}
+
+void Pacer::Start() {
+  Map(NowUs(), host_.WallUs());
+}
+
+void Pacer::Map(std::uint64_t nowUs, std::int64_t wallUs) {
+  modelBase_ = nowUs;
+  wallBase_ = wallUs;
+  host_.ClockMapped(static_cast<std::int64_t>(modelBase_) - wallBase_);
+}
+
+std::int64_t Pacer::Ahead(std::uint64_t nowUs, std::int64_t wallUs) const {
+  return static_cast<std::int64_t>(nowUs - modelBase_) - (wallUs - wallBase_);
+}
+
+void Pacer::ClockAdvanced(std::uint64_t nowUs) {
+  // Input comes in only at the first advance to a moment, where a replay gives it too.
+  if (nowUs == lastAdvanceUs_) return;
+  lastAdvanceUs_ = nowUs;
+  host_.NewMoment(nowUs);
+  pointerInput_.Deliver(nowUs);
+  for (const auto& input : std::exchange(held_, {})) input();
+
+  std::int64_t wall = host_.WallUs();
+  if (nowUs < modelBase_) {
+    host_.ClockRestarted();
+    Map(nowUs, wall);
+  }
+  host_.Service(wall);
+  if (host_.Stopping() || !settings_.Paced) return;  // no more waiting
+
+  std::int64_t ahead = Ahead(nowUs, wall);
+  if (ahead < -settings_.MaxLagUs) {
+    wallBase_ += -ahead - settings_.MaxLagUs;
+    Map(modelBase_, wallBase_);
+    ahead = -settings_.MaxLagUs;
+  }
+  if (ahead <= settings_.RunAheadUs) return;
+  while (ahead > settings_.WaitDownToUs) {
+    const bool input = host_.Sleep(ahead);
+    wall = host_.WallUs();
+    host_.Woke(wall);
+    if (host_.Stopping()) return;
+    ahead = Ahead(nowUs, wall);
+    if (input && settings_.InputEndsWait && ahead <= settings_.RunAheadUs) return;
+  }
+}
+
+void Pacer::WaitForInput() {
+  if (!settings_.Paced) {
+    Pace(PaceKind::Poll);  // the clock is its own: time passes at once, as headless
+    return;
+  }
+  // Time passes while the program waits: the program clock keeps up with the wall clock.
+  // A key ends the wait at once, at the moment it came, as in a replay.
+  for (int i = 0; i < settings_.MaxCatchUpPolls; ++i) {
+    if (Ahead(NowUs(), host_.WallUs()) >= -static_cast<std::int64_t>(PollUs)) break;
+    Pace(PaceKind::Poll);
+    if (KeyPressed()) return;
+  }
+  host_.SleepForInput();
+}
+
+void Pacer::Take(std::function<void()> input) {
+  if (away_) {
+    held_.push_back(std::move(input));
+  } else {
+    input();
+  }
+}
+
+void Pacer::TakePointer(std::function<void()> event) {
+  Take([this, event = std::move(event)]() mutable {
+    pointerInput_.Take(std::move(event), NowUs());
+  });
+}
+
+void Pacer::Press(int bits) {
+  buttons_ |= bits;
+  MouseSetButtons(buttons_);
+}
+
+void Pacer::Release(int bits) {
+  buttons_ &= ~bits;
+  MouseSetButtons(buttons_);
+}
+
+void Pacer::FocusLost() {
+  Take([this] {
+    pointerInput_.Clear();
+    buttons_ = 0;
+    MouseSetButtons(0);
+  });
+}
+
+void Pacer::DeliverPointer() {
+  pointerInput_.Deliver(NowUs());
+}
+
+bool Pacer::MayPresent(std::int64_t wallUs, bool pointerWasShown) {
+  // The pointer goes away for every draw; unless it stays away, wait for it to be back.
+  if (!pointerWasShown || MouseCursorVisible()) return true;
+  if (pendingSince_ < 0) pendingSince_ = wallUs;
+  return wallUs - pendingSince_ >= settings_.MaxPointerWaitUs;
+}
+
+std::int64_t Pacer::HeldUntil() const {
+  return pendingSince_ < 0 ? -1 : pendingSince_ + settings_.MaxPointerWaitUs;
+}
+
+std::uint32_t Pacer::Seed() {
+  if (!seed_) {
+    const std::uint64_t bits = host_.EpochUs();
+    seed_ = static_cast<std::uint32_t>(bits ^ (bits >> 32));
+  }
+  return *seed_;
+}
+
+}  // namespace platform

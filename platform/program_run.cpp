@@ -1,0 +1,48 @@
+// Running a program on a back-end.
+#include "platform/program_run.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/graphics.h"
+#include "platform/runtime_error.h"
+#include "platform/speaker.h"
+
+namespace platform {
+
+namespace {
+
+// Whatever ends the program, the back-end goes only after the program stopped using it.
+class Installed {
+ public:
+  explicit Installed(Backend& backend) { InstallBackend(&backend); }
+  ~Installed() {
+    NoSound();
+    if (GraphicsOpen()) CloseGraph();
+    InstallBackend(nullptr);
+  }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+};
+
+}  // namespace
+
+ProgramEnd RunProgram(Backend& backend, const std::function<int()>& program) {
+  const Installed installed(backend);
+  try {
+    return {ProgramEnd::Returned, program(), {}};
+  } catch (const RuntimeFailure& failure) {
+    ReportRuntimeFailure(failure);
+    return {ProgramEnd::RuntimeError, failure.Code, failure.what()};
+  } catch (const platform::InputEnded& end) {
+    return {ProgramEnd::InputEnded, end.Code, {}};
+  } catch (const ProgramStop& stop) {
+    return {ProgramEnd::Stopped, stop.Code, {}};
+  } catch (const std::exception& e) {
+    std::string report = std::string("vortel: ") + e.what();
+    std::fprintf(stderr, "%s\n", report.c_str());
+    return {ProgramEnd::Failed, 1, std::move(report)};
+  }
+}
+
+}  // namespace platform

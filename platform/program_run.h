@@ -1,0 +1,28 @@
+// One run of a program on a back-end, the same for the window, the page and the headless
+// runs: the back-end is installed, the program runs, and however it ends the speaker is
+// silenced, graphics are closed and the null back-end is back, in that order.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+struct ProgramEnd {
+  enum Kind {
+    Returned,      // the program returned Code
+    Stopped,       // a ProgramStop ended it (a closed window, a signal) with its Code
+    InputEnded,    // no more input would come (the end of a script); Code 0
+    RuntimeError,  // a runtime error; its report is on stderr and in Report
+    Failed,        // any other failure, said on stderr and in Report; Code 1
+  };
+  Kind How;
+  int Code;
+  std::string Report;
+};
+
+ProgramEnd RunProgram(Backend& backend, const std::function<int()>& program);
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// Playing a script's actions as the clock passes their moments.
+#include "platform/script/script_player.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/input.h"
+
+namespace platform {
+
+ScriptPlayer::ScriptPlayer(InputScript script, ShotTaker takeShot)
+    : script_(std::move(script)), takeShot_(std::move(takeShot)) {}
+
+void ScriptPlayer::ClockAdvanced(std::uint64_t nowUs) {
+  now_ = nowUs;
+  while (next_ < script_.Actions.size() && script_.Actions[next_].AtUs <= nowUs) {
+    freshInput_ = true;
+    Apply(script_.Actions[next_++]);
+  }
+}
+
+void ScriptPlayer::Apply(const ScriptAction& action) {
+  switch (action.What) {
+    case ScriptAction::Move:
+      MouseMoveTo(action.A, action.B);
+      break;
+    case ScriptAction::Down:
+      MouseSetButtons(MouseState().Buttons | action.A);
+      break;
+    case ScriptAction::Up:
+      MouseSetButtons(MouseState().Buttons & ~action.A);
+      break;
+    case ScriptAction::Key:
+      PushKeyCode(static_cast<std::uint8_t>(action.A));
+      break;
+    case ScriptAction::ExtendedKey:
+      PushExtendedKey(static_cast<std::uint8_t>(action.A));
+      break;
+    case ScriptAction::Shot:
+      if (takeShot_) takeShot_(script_.ShotFile(action), action.A != 0);
+      break;
+  }
+}
+
+bool ScriptPlayer::Done() const {
+  return next_ >= script_.Actions.size() && now_ >= script_.EndUs;
+}
+
+bool ScriptPlayer::EndsAtWaitPoint() {
+  if (!Done()) return false;
+  if (freshInput_) {
+    freshInput_ = false;
+    return false;
+  }
+  // Never from a destructor run by another stop: that would end the process.
+  return std::uncaught_exceptions() == 0;
+}
+
+}  // namespace platform
