@@ -25,13 +25,16 @@ std::int64_t Pacer::Ahead(std::uint64_t nowUs, std::int64_t wallUs) const {
 void Pacer::ClockAdvanced(std::uint64_t nowUs) {
   // Input comes in only at the first advance to a moment, where a replay gives it too.
   if (nowUs == lastAdvanceUs_) return;
+  // The program clock only ever moves on, unless it was started again.
+  const bool restarted =
+      nowUs < modelBase_ || (lastAdvanceUs_ != NoMoment && nowUs < lastAdvanceUs_);
   lastAdvanceUs_ = nowUs;
   host_.NewMoment(nowUs);
   pointerInput_.Deliver(nowUs);
   for (const auto& input : std::exchange(held_, {})) input();
 
   std::int64_t wall = host_.WallUs();
-  if (nowUs < modelBase_) {
+  if (restarted) {
     host_.ClockRestarted();
     Map(nowUs, wall);
   }

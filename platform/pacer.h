@@ -129,7 +129,8 @@ class Pacer {
   // The program clock's nowUs is due at wall time wallBase_ + (nowUs - modelBase_).
   std::uint64_t modelBase_ = 0;
   std::int64_t wallBase_ = 0;
-  std::uint64_t lastAdvanceUs_ = ~std::uint64_t{0};
+  static constexpr std::uint64_t NoMoment = ~std::uint64_t{0};
+  std::uint64_t lastAdvanceUs_ = NoMoment;
   bool away_ = false;
   std::vector<std::function<void()>> held_;
   PointerInputQueue pointerInput_;
