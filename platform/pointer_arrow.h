@@ -1,12 +1,21 @@
 // The pointer's arrow as the player sees it, tip at the top left: drawn over the frame by
-// the window and into the screenshots that show the pointer.
+// the window and the page, and into the screenshots that show the pointer.
 #pragma once
+
+#include <array>
+#include <cstdint>
 
 namespace platform {
 
-// '#' outline (palette colour 0), 'o' fill (colour 15), '.' clear.
 constexpr int ArrowW = 11, ArrowH = 18;
-extern const char* const Arrow[ArrowH];
 constexpr int ArrowOutlineColour = 0, ArrowFillColour = 15;
+
+// The arrow as pixels, row by row: each palette colour as `colours` gives it, the rest
+// `clear`.
+std::array<std::uint32_t, ArrowW * ArrowH> ArrowPixels(const std::uint32_t (&colours)[16],
+                                                       std::uint32_t clear);
+// Draws the arrow into a frame of colour numbers (ScreenWidth x ScreenHeight) with its tip
+// at (x, y), cut at the frame's edges.
+void DrawArrow(std::uint8_t* frame, int x, int y);
 
 }  // namespace platform

@@ -17,4 +17,24 @@ struct ScreenLook {
 
 ScreenLook CurrentScreenLook();
 
+// What a screen (the window, the canvas) shows: the look it presented last, and whether it
+// must be drawn again whatever the look (uncovered, resized). The screens build on it.
+class ShownLook {
+ public:
+  void Invalidate() { invalid_ = true; }
+  bool Invalid() const { return invalid_; }
+  // Whether the pointer is in the picture presented last.
+  bool PointerShown() const { return shown_.Pointer; }
+  // True when the frame, the pointer or the screen changed since the last present.
+  bool Changed() const { return invalid_ || !(CurrentScreenLook() == shown_); }
+  void Presented(const ScreenLook& look) {
+    shown_ = look;
+    invalid_ = false;
+  }
+
+ private:
+  bool invalid_ = true;
+  ScreenLook shown_{};
+};
+
 }  // namespace platform

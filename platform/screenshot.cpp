@@ -19,14 +19,7 @@ std::vector<std::uint8_t> ViewedFrame(bool withPointer) {
   std::vector<std::uint8_t> pixels(frame, frame + ScreenWidth * ScreenHeight);
   if (!withPointer || !MouseCursorVisible()) return pixels;
   const MouseDriverState mouse = MouseState();
-  for (int y = 0; y < ArrowH && mouse.Y + y < ScreenHeight; ++y) {
-    for (int x = 0; x < ArrowW && mouse.X + x < ScreenWidth; ++x) {
-      const char c = Arrow[y][x];
-      if (c == '.') continue;
-      pixels[static_cast<std::size_t>(mouse.Y + y) * ScreenWidth + mouse.X + x] =
-          static_cast<std::uint8_t>(c == '#' ? ArrowOutlineColour : ArrowFillColour);
-    }
-  }
+  DrawArrow(pixels.data(), mouse.X, mouse.Y);
   return pixels;
 }
 

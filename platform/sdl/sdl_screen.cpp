@@ -140,16 +140,10 @@ SdlScreen::SdlScreen(int scale, RendererChoice renderer) : scaler_(ScreenWidth, 
   pointer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                ArrowW, ArrowH);
   if (pointer_ == nullptr) Fail("cannot make the pointer");
-  std::uint32_t arrow[ArrowW * ArrowH];
-  for (int y = 0; y < ArrowH; ++y) {
-    for (int x = 0; x < ArrowW; ++x) {
-      const char c = Arrow[y][x];
-      arrow[y * ArrowW + x] = c == '#'   ? 0xFF000000u | Palette[ArrowOutlineColour]
-                              : c == 'o' ? 0xFF000000u | Palette[ArrowFillColour]
-                                         : 0;
-    }
-  }
-  SDL_UpdateTexture(pointer_, nullptr, arrow, ArrowW * 4);
+  std::uint32_t opaque[16];
+  for (int i = 0; i < 16; ++i) opaque[i] = 0xFF000000u | Palette[i];
+  const auto arrow = ArrowPixels(opaque, 0);
+  SDL_UpdateTexture(pointer_, nullptr, arrow.data(), ArrowW * 4);
   SDL_SetTextureBlendMode(pointer_, SDL_BLENDMODE_BLEND);
 
   SDL_ShowCursor(SDL_DISABLE);  // the driver's pointer stands in for it
@@ -201,7 +195,7 @@ void SdlScreen::SizeChanged() {
   scaler_.Resize(outW, outH);
   outputPerWindowX_ = winW > 0 ? static_cast<double>(outW) / winW : 1;
   outputPerWindowY_ = winH > 0 ? static_cast<double>(outH) / winH : 1;
-  invalid_ = true;
+  Invalidate();
 }
 
 bool SdlScreen::Fullscreen() const {
@@ -217,10 +211,6 @@ void SdlScreen::ToggleFullscreen() {
     if (savedW_ > 0 && savedH_ > 0) SDL_SetWindowSize(window_, savedW_, savedH_);
   }
   SizeChanged();
-}
-
-bool SdlScreen::Changed() const {
-  return invalid_ || !(CurrentScreenLook() == shown_);
 }
 
 void SdlScreen::Upload() {
@@ -310,8 +300,7 @@ void SdlScreen::Present() {
   const ScreenLook look = CurrentScreenLook();
   Render(look);
   SDL_RenderPresent(renderer_);
-  shown_ = look;
-  invalid_ = false;
+  Presented(look);
   ++presents_;
 }
 
@@ -326,7 +315,7 @@ std::vector<std::uint32_t> SdlScreen::ReadPixels(int& width, int& height) {
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) !=
       0)
     out.clear();
-  invalid_ = true;  // what was rendered for reading is not what the window shows
+  Invalidate();  // what was rendered for reading is not what the window shows
   return out;
 }
 

@@ -34,7 +34,7 @@ RendererChoice RendererFromEnvironment();
 // swrast, ...).
 bool IsSoftwareOpenGl(const char* rendererName);
 
-class SdlScreen {
+class SdlScreen : public ShownLook {
  public:
   // Opens the window at `scale` times the frame, or at the largest whole scale that fits
   // the desktop when `scale` is 0; never larger than the usable desktop, scaled down
@@ -55,13 +55,6 @@ class SdlScreen {
   void SizeChanged();
   void ToggleFullscreen();
   bool Fullscreen() const;
-  // The window was uncovered or resized: draw again even if the frame did not change.
-  void Invalidate() { invalid_ = true; }
-
-  // Whether the pointer is in the picture presented last.
-  bool PointerShown() const { return shown_.Pointer; }
-  // True when the frame, the pointer or the window changed since the last present.
-  bool Changed() const;
   // Shows the frame (converted and uploaded only if it changed) and the pointer.
   void Present();
 
@@ -103,10 +96,8 @@ class SdlScreen {
   int savedW_ = 0, savedH_ = 0;  // the window's size before fullscreen
   int displayHz_ = 60;
   bool software_ = false;
-  bool invalid_ = true;
   bool uploaded_ = false;
   std::uint64_t uploadedVersion_ = 0;
-  ScreenLook shown_{};
   std::vector<std::uint8_t> uploadedFrame_;  // the colour numbers the texture holds
   std::vector<std::uint32_t> pixels_;
   std::uint64_t presents_ = 0, uploads_ = 0, uploadedRows_ = 0;

@@ -33,16 +33,10 @@ constexpr std::int64_t PumpEveryUs = 2000;
 // Longest single wait, so that a signal is noticed soon.
 constexpr std::int64_t MaxWaitUs = 50000;
 
-// The window's pacing: input ends a wait at once, and a run of turns that see no input
-// may go 20 ms ahead of the wall clock before the program sleeps.
+// The window's pacing is the pacer's own: input ends a wait at once, and a run of turns
+// that see no input may go 20 ms ahead of the wall clock before the program sleeps.
 PacerSettings WindowPacing(bool paced) {
-  PacerSettings settings;
-  settings.RunAheadUs = 20000;
-  settings.WaitDownToUs = 0;
-  settings.InputEndsWait = true;
-  settings.MaxCatchUpPolls = 1000;
-  settings.Paced = paced;
-  return settings;
+  return {.Paced = paced};
 }
 
 }  // namespace

@@ -35,14 +35,8 @@ constexpr std::int64_t ServiceEveryUs = 2000;
 
 // The page's pacing: only a sleep lets the browser deliver input, so the program sleeps
 // as soon as it is 2 ms ahead, and a wait for a key yields every 64 polls.
-PacerSettings PagePacing() {
-  PacerSettings settings;
-  settings.RunAheadUs = 2000;
-  settings.WaitDownToUs = 2000;
-  settings.InputEndsWait = false;
-  settings.MaxCatchUpPolls = 64;
-  return settings;
-}
+constexpr PacerSettings PagePacing{
+    .RunAheadUs = 2000, .WaitDownToUs = 2000, .InputEndsWait = false, .MaxCatchUpPolls = 64};
 
 // clang-format off
 EM_JS(void, vortel_page_frame_request, (int* due), {
@@ -107,7 +101,7 @@ class PageBackend : public Backend, PacerHost {
   // Yields to the browser (its events and the canvas) for about `us`.
   void Yield(std::int64_t us);
 
-  Pacer pacer_{*this, PagePacing()};
+  Pacer pacer_{*this, PagePacing};
   PageStorage storage_;
   PageScreen screen_;
   PageSpeaker speaker_;

@@ -87,16 +87,7 @@ constexpr std::uint32_t CanvasPixel(std::uint32_t rgb) {
 
 PageScreen::PageScreen() : scaler_(ScreenWidth, ScreenHeight) {
   for (int i = 0; i < 16; ++i) colours_[i] = CanvasPixel(Palette[i]);
-  std::uint32_t arrow[ArrowW * ArrowH];
-  for (int y = 0; y < ArrowH; ++y) {
-    for (int x = 0; x < ArrowW; ++x) {
-      const char c = Arrow[y][x];
-      arrow[y * ArrowW + x] = c == '#'   ? CanvasPixel(0x000000)
-                              : c == 'o' ? CanvasPixel(0xFFFFFF)
-                                         : 0;
-    }
-  }
-  vortel_screen_open(arrow, ArrowW, ArrowH);
+  vortel_screen_open(ArrowPixels(colours_, 0).data(), ArrowW, ArrowH);
   rgba_.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
   Layout();
 }
@@ -107,11 +98,7 @@ void PageScreen::Layout() {
   scaler_.Resize(width, height);
   const FrameRect& r = scaler_.Rect();
   vortel_screen_place(r.X, r.Y, r.W, r.H, scaler_.Factor() == 0);
-  invalid_ = true;
-}
-
-bool PageScreen::Changed() const {
-  return invalid_ || !(CurrentScreenLook() == shown_);
+  Invalidate();
 }
 
 void PageScreen::Convert() {
@@ -121,7 +108,7 @@ void PageScreen::Convert() {
 
 void PageScreen::Present() {
   const ScreenLook look = CurrentScreenLook();
-  bool frameChanged = invalid_;
+  bool frameChanged = Invalid();
   if (look.Graphics && (!converted_ || look.Version != convertedVersion_)) {
     Convert();
     converted_ = true;
@@ -129,8 +116,7 @@ void PageScreen::Present() {
     frameChanged = true;
   }
   vortel_screen_paint(look.Graphics, rgba_.data(), frameChanged, look.Pointer, look.X, look.Y);
-  shown_ = look;
-  invalid_ = false;
+  Presented(look);
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class PageScreen {
+class PageScreen : public ShownLook {
  public:
   PageScreen();
   PageScreen(const PageScreen&) = delete;
@@ -19,12 +19,6 @@ class PageScreen {
 
   // Places the canvas again after the page changed size (or went full screen).
   void Layout();
-  // The canvas must be painted again even if the frame did not change.
-  void Invalidate() { invalid_ = true; }
-
-  bool PointerShown() const { return shown_.Pointer; }
-  // True when the frame, the pointer or the page changed since the last paint.
-  bool Changed() const;
   // Paints the frame (converted only if it changed) and the pointer.
   void Present();
 
@@ -34,10 +28,8 @@ class PageScreen {
   void Convert();
 
   FrameScaler scaler_;
-  bool invalid_ = true;
   bool converted_ = false;
   std::uint64_t convertedVersion_ = 0;
-  ScreenLook shown_{};
   std::uint32_t colours_[16];        // palette entries as canvas pixels (R, G, B, A bytes)
   std::vector<std::uint32_t> rgba_;  // the frame as canvas pixels
 };

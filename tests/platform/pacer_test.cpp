@@ -71,12 +71,7 @@ PacerSettings Window() {
 }
 
 PacerSettings Page() {
-  PacerSettings page;
-  page.RunAheadUs = 2000;
-  page.WaitDownToUs = 2000;
-  page.InputEndsWait = false;
-  page.MaxCatchUpPolls = 64;
-  return page;
+  return {.RunAheadUs = 2000, .WaitDownToUs = 2000, .InputEndsWait = false, .MaxCatchUpPolls = 64};
 }
 
 class PacerTest : public ::testing::Test {
