@@ -8,8 +8,8 @@
 #include "fuzz_support.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/script/input_script.h"
 #include "platform/input.h"
+#include "platform/script/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using fuzzsupport::Fail;

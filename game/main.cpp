@@ -8,9 +8,9 @@
 #include "game/command_line.h"
 #include "game/recorded_table.h"
 #include "game/recording.h"
-#include "platform/script/script_file.h"
 #include "game/state.h"
 #include "game/vortel_main.h"
+#include "platform/script/script_file.h"
 #include "platform/sdl/window_backend.h"
 
 namespace {
@@ -30,7 +30,8 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
   }
   if (replayFile.empty()) return platform::RunInWindow(game, options);
 
-  const std::optional<platform::InputScript> script = platform::LoadScriptFile("vortel", replayFile.c_str());
+  const std::optional<platform::InputScript> script =
+      platform::LoadScriptFile("vortel", replayFile.c_str());
   if (!script) return 2;
   std::optional<ReplayScoreTable> table;
   try {

@@ -21,11 +21,11 @@
 #include "game/command_line.h"
 #include "game/game_folders.h"
 #include "game/recorded_table.h"
-#include "platform/script/script_file.h"
 #include "game/vortel_main.h"
 #include "platform/files.h"
-#include "platform/script/input_script.h"
 #include "platform/headless/scripted_run.h"
+#include "platform/script/input_script.h"
+#include "platform/script/script_file.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/script/input_script.h"
 #include "platform/input.h"
+#include "platform/script/input_script.h"
 #include "support/platform_reset.h"
 #include "support/work_dir.h"
 

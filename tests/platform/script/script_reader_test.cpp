@@ -1,13 +1,12 @@
 // Input scripts: commands become timed actions, and malformed lines are refused with
 // their line number.
-#include "platform/script/input_script.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
 #include "platform/input.h"
+#include "platform/script/input_script.h"
 #include "platform/script/script_grammar.h"
 
 namespace {

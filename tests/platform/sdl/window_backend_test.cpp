@@ -1,6 +1,8 @@
 // The window back-end with SDL's offscreen display: window events into the keyboard
 // buffer and the mouse driver, the picture with its pointer, presenting only changes,
 // and the ways the program ends.
+#include "platform/sdl/window_backend.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -21,12 +23,11 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/script/input_script.h"
 #include "platform/input.h"
-#include "platform/script/input_recorder.h"
 #include "platform/runtime_error.h"
 #include "platform/screenshot.h"
-#include "platform/sdl/window_backend.h"
+#include "platform/script/input_recorder.h"
+#include "platform/script/input_script.h"
 #include "platform/speaker.h"
 #include "support/offscreen_display.h"
 #include "support/platform_reset.h"
