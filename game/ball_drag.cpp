@@ -112,6 +112,7 @@ void DragBall(Event& event) {
       ShowMouse();
       previous = current;
     }
+    if (current.Buttons == 1) platform::QuietUntil(platform::QuietForever);  // until the hand
   } while (current.Buttons == 1);
 
   HideMouse();

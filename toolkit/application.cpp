@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "toolkit/quiet_turns.h"
 #include "toolkit/services.h"
 
 std::int16_t MaxX = 0;
@@ -44,8 +45,10 @@ void Application::Run() {
   event.What = EvNothing;
   for (;;) {
     platform::Pace(platform::PaceKind::EventTurn);
+    BeginQuietTurn();
     HandleEvent(event);
     if (IdleEnabled) Idle();
     if (event.What == EvQuit) break;
+    EndQuietTurn(event);
   }
 }

@@ -3,6 +3,7 @@
 #include "toolkit/group.h"
 
 #include "platform/clock.h"
+#include "toolkit/quiet_turns.h"
 
 Group::Group() : View(0, 0, 0, 0, 0, false) {}
 
@@ -177,8 +178,10 @@ std::uint16_t Group::Execute(View& modal) {
   event.What = EvNothing;
   do {
     platform::Pace(platform::PaceKind::EventTurn);
+    BeginQuietTurn();
     ReadKeyEvent(event);
     modal.HandleEvent(event);
+    EndQuietTurn(event);
   } while (event.What != EvEndModal && event.What != EvCancelModal);
   return event.What == EvEndModal ? static_cast<std::uint16_t>(modal.ServedPos - 1) : 0;
 }

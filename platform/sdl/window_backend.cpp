@@ -65,6 +65,7 @@ struct WindowBackend::Impl : PacerHost {
   }
   void Woke(std::int64_t wall) override { PresentWhenDue(wall); }
   void SleepForInput() override;
+  Rested Rest(std::int64_t untilWallUs) override;
   bool Stopping() override { return closed || PendingStopSignal() != 0 || DisplayLost(); }
 
   // A point where the program may be stopped: the player closed the window, a signal
@@ -91,6 +92,7 @@ struct WindowBackend::Impl : PacerHost {
   bool closed = false;
 
   std::int64_t lastPump = 0;
+  bool eventsWaiting = false;  // a rest saw them: the next service fetches them
   std::int64_t lastPresent = 0;
   std::int64_t presentEveryUs = 16667;
 
@@ -168,7 +170,8 @@ std::uint64_t WindowBackend::Impl::EpochUs() {
 }
 
 void WindowBackend::Impl::Service(std::int64_t wall) {
-  if (wall - lastPump >= PumpEveryUs) {
+  if (eventsWaiting || wall - lastPump >= PumpEveryUs) {
+    eventsWaiting = false;
     lastPump = wall;
     HandleEvents();
   } else {
@@ -188,6 +191,25 @@ void WindowBackend::Impl::SleepForInput() {
   WaitPoint();
   WaitForEvents(UntilPresentDue(platform::WallUs()));
   PresentWhenDue(platform::WallUs());
+}
+
+PacerHost::Rested WindowBackend::Impl::Rest(std::int64_t untilWallUs) {
+  // A recording's input comes at the program's moments, which a rest would never reach.
+  if (replay) return Rested::Declined;
+  for (;;) {
+    const std::int64_t wall = platform::WallUs();
+    PresentWhenDue(wall);
+    if (untilWallUs != NoWallTime && wall >= untilWallUs) return Rested::Timeout;
+    std::int64_t timeout = untilWallUs == NoWallTime ? -1 : untilWallUs - wall;
+    if (screen->Changed()) {
+      const std::int64_t present = UntilPresentDue(wall);
+      timeout = timeout < 0 ? present : std::min(timeout, present);
+    }
+    if (eventWait->Ready(timeout)) {
+      eventsWaiting = true;
+      return Rested::Input;
+    }
+  }
 }
 
 void WindowBackend::Impl::PresentWhenDue(std::int64_t wall) {
@@ -344,6 +366,10 @@ void WindowBackend::WaitForInput() {
     m.WaitPoint();
   }
   m.pacer.WaitForInput();
+}
+
+void WindowBackend::QuietUntil(std::uint64_t momentUs) {
+  impl_->pacer.QuietUntil(momentUs);
 }
 
 void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {

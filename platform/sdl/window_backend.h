@@ -45,6 +45,7 @@ class WindowBackend : public Backend {
   void ClockAdvanced(std::uint64_t nowUs) override;
   void WaitPoint() override;
   void WaitForInput() override;
+  void QuietUntil(std::uint64_t momentUs) override;
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
   std::uint32_t ClockSeed() override;
 

@@ -78,6 +78,7 @@ class PageBackend : public Backend, PacerHost {
   void GraphicsClosed() override;
   void ClockAdvanced(std::uint64_t nowUs) override { pacer_.ClockAdvanced(nowUs); }
   void WaitForInput() override { pacer_.WaitForInput(); }
+  void QuietUntil(std::uint64_t momentUs) override { pacer_.QuietUntil(momentUs); }
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override { speaker_.Change(atUs, hz); }
   void FileReplaced(const std::string& name) override;
   std::uint32_t ClockSeed() override { return pacer_.Seed(); }
