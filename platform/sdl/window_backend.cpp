@@ -414,6 +414,9 @@ bool WindowBackend::Fullscreen() const {
 bool WindowBackend::HasSound() const {
   return impl_->speaker != nullptr;
 }
+bool WindowBackend::SoundResting() const {
+  return impl_->speaker != nullptr && impl_->speaker->Resting();
+}
 
 std::vector<std::uint32_t> WindowBackend::ReadPixels(int& width, int& height) {
   return impl_->screen->ReadPixels(width, height);

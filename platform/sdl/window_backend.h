@@ -64,6 +64,8 @@ class WindowBackend : public Backend {
   bool SoftwareRenderer() const;
   bool Fullscreen() const;
   bool HasSound() const;
+  // Whether the sound device's thread sleeps for want of a tone.
+  bool SoundResting() const;
   // The window's picture as it would be presented now, 0xAARRGGBB row by row.
   std::vector<std::uint32_t> ReadPixels(int& width, int& height);
 

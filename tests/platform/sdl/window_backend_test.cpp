@@ -487,6 +487,27 @@ TEST_F(WindowBackendTest, SpeakerPlaysThroughTheSoundDevice) {
   platform::Delay(50);  // the device takes the tone while the program goes on
 }
 
+TEST_F(WindowBackendTest, TheSoundThreadSleepsWhileTheSpeakerIsSilent) {
+  WindowBackend::Options options;
+  options.Sound = true;
+  options.Signals = false;
+  Open(options);
+  ASSERT_TRUE(backend_->HasSound());
+  // Waits, on the wall clock, until the sound thread is resting or not (five seconds at most).
+  const auto restingBecomes = [&](bool resting) {
+    for (int i = 0; i < 1000 && backend_->SoundResting() != resting; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return backend_->SoundResting() == resting;
+  };
+  EXPECT_TRUE(restingBecomes(true)) << "silent from the start";
+  platform::Sound(1000);
+  EXPECT_TRUE(restingBecomes(false)) << "a tone wakes it";
+  platform::Delay(30);
+  platform::NoSound();
+  platform::Delay(30);
+  EXPECT_TRUE(restingBecomes(true)) << "silent again once the tone is out";
+}
+
 // A recording of what the window hands to the program, with its program times.
 class RecordedWindowTest : public WindowBackendTest {
  protected:
