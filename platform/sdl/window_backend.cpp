@@ -405,6 +405,9 @@ std::uint64_t WindowBackend::Uploads() const {
 std::uint64_t WindowBackend::UploadedRows() const {
   return impl_->screen->UploadedRows();
 }
+std::uint64_t WindowBackend::PartPresents() const {
+  return impl_->screen->PartPresents();
+}
 bool WindowBackend::SoftwareRenderer() const {
   return impl_->screen->SoftwareRenderer();
 }
@@ -420,6 +423,10 @@ bool WindowBackend::SoundResting() const {
 
 std::vector<std::uint32_t> WindowBackend::ReadPixels(int& width, int& height) {
   return impl_->screen->ReadPixels(width, height);
+}
+
+std::vector<std::uint32_t> WindowBackend::ReadShownPixels(int& width, int& height) {
+  return impl_->screen->ReadShownPixels(width, height);
 }
 
 // --- Running a program ------------------------------------------------------------------

@@ -61,6 +61,7 @@ class WindowBackend : public Backend {
   std::uint64_t Presents() const;
   std::uint64_t Uploads() const;
   std::uint64_t UploadedRows() const;
+  std::uint64_t PartPresents() const;
   bool SoftwareRenderer() const;
   bool Fullscreen() const;
   bool HasSound() const;
@@ -68,6 +69,8 @@ class WindowBackend : public Backend {
   bool SoundResting() const;
   // The window's picture as it would be presented now, 0xAARRGGBB row by row.
   std::vector<std::uint32_t> ReadPixels(int& width, int& height);
+  // The picture the window holds now (drawn by the software renderer; else empty).
+  std::vector<std::uint32_t> ReadShownPixels(int& width, int& height);
 
  private:
   struct Impl;

@@ -637,6 +637,55 @@ TEST_F(WindowBackendTest, OnlyTheChangedRowsAreUploaded) {
   }
 }
 
+TEST_F(WindowBackendTest, OnlyChangedPartsAreSentAndThePictureIsTheWholeOnes) {
+  // At 1:1 and twice the frame: a run of pointer moves, a drawn bar and the pointer hidden
+  // and shown again leave the window as a whole present would have drawn it, no trail.
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    WindowBackend::Options options;
+    options.Sound = false;
+    options.Signals = false;
+    options.Scale = scale;
+    options.Renderer = platform::RendererChoice::Software;
+    Open(options);
+    StartGraphics();
+    FillScreen(3);
+    platform::SetFillStyle(platform::SolidFill, 9);
+    platform::Bar(100, 100, 300, 200);
+    platform::MouseReset();
+    platform::MouseShow();
+    backend_->PresentIfChanged();
+    const std::uint64_t parts = backend_->PartPresents(), rows = backend_->UploadedRows();
+    for (int i = 0; i < 40; ++i) {
+      platform::MouseMoveTo(90 + 7 * i, 95 + 3 * i);
+      backend_->PresentIfChanged();
+    }
+    EXPECT_EQ(backend_->PartPresents() - parts, 40u);
+    EXPECT_EQ(backend_->UploadedRows(), rows) << "the frame did not change";
+    platform::MouseMoveTo(635, 475);  // the arrow runs over the frame's edge
+    backend_->PresentIfChanged();
+    platform::MouseHide();
+    platform::SetFillStyle(platform::SolidFill, 14);
+    platform::Bar(200, 150, 260, 170);
+    backend_->PresentIfChanged();
+    platform::MouseShow();
+    platform::MouseMoveTo(250, 160);
+    backend_->PresentIfChanged();
+    EXPECT_EQ(backend_->PartPresents() - parts, 43u);
+
+    int w = 0, h = 0, fullW = 0, fullH = 0;
+    const std::vector<std::uint32_t> shown = backend_->ReadShownPixels(w, h);
+    const std::vector<std::uint32_t> whole = backend_->ReadPixels(fullW, fullH);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(w, fullW);
+    ASSERT_EQ(h, fullH);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      differ += (shown[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
 TEST(RendererChoiceTest, NamesAndSoftwareOpenGl) {
   struct Case {
     const char* Value;
