@@ -326,6 +326,48 @@ TEST_F(WindowBackendTest, PointerIsDrawnExactlyWhileTheDriverShowsIt) {
   EXPECT_EQ(platform::GetPixel(321, 242), 1);
 }
 
+TEST_F(WindowBackendTest, ADragsRangeEndsWithTheDropForTheSystemPointer) {
+  platform::MouseReset();
+  PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  PushMotion(300, 200, 0, 0);
+  PushButton(SDL_BUTTON_LEFT, true, 300, 200);
+  backend_->HandleEvents();
+  int buttons = 0, x = 0, y = 0;
+  platform::MouseRead(buttons, x, y);  // the program sees the press and confines the drag
+  ASSERT_EQ(buttons, 1);
+  platform::MouseSetXRange(100, 400);
+  platform::MouseSetYRange(100, 300);
+  // Past the range's edge with the button held: the system pointer is brought back.
+  PushMotion(50, 150, -250, -50);
+  backend_->HandleEvents();
+  backend_->HandleEvents();  // the system pointer's move, as the window reports it
+  int handX = 0, handY = 0;
+  SDL_GetMouseState(&handX, &handY);
+  EXPECT_EQ(handX, 100);
+  EXPECT_EQ(handY, 150);
+
+  // The drop, and at once one jump of the hand, before the program has read the drop: the
+  // jump waits behind it and comes in while the drag's range still holds.
+  PushButton(SDL_BUTTON_LEFT, false, 100, 150);
+  PushMotion(20, 20, -80, -130);
+  backend_->HandleEvents();
+  platform::MouseRead(buttons, x, y);
+  EXPECT_EQ(buttons, 0);
+  platform::Pace(platform::PaceKind::Poll);
+  EXPECT_EQ(platform::MouseState().X, 100);
+  EXPECT_EQ(platform::MouseState().Y, 100);
+  SDL_GetMouseState(&handX, &handY);
+  EXPECT_EQ(handX, 100) << "the system pointer was not pulled back to the range";
+  EXPECT_EQ(handY, 150);
+  // The program ends the range: the pointer goes to the hand.
+  platform::MouseSetXRange(0, platform::ScreenWidth - 1);
+  platform::MouseSetYRange(0, platform::ScreenHeight - 1);
+  platform::Pace(platform::PaceKind::Poll);
+  platform::Pace(platform::PaceKind::Poll);
+  EXPECT_EQ(platform::MouseState().X, 20);
+  EXPECT_EQ(platform::MouseState().Y, 20);
+}
+
 TEST_F(WindowBackendTest, PointerFollowsTheFrameIntoALetterboxedWindow) {
   StartGraphics();
   FillScreen(2);
