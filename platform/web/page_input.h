@@ -27,6 +27,9 @@ class PageInput {
   void TouchMoved(long finger, int windowX, int windowY, bool lifted);
   void Relayout();
   void FocusLost();
+  // As the program runs: a pointer the range of a drag held back goes to the hand once the
+  // buttons are up and the program has ended that range (the drag's drop).
+  void FollowHand();
 
  private:
   void Place(int windowX, int windowY);
@@ -36,7 +39,8 @@ class PageInput {
   PointerTracker tracker_;
   bool resync_ = true;  // the next pointer event places the pointer under the hand
   int lastX_ = 0, lastY_ = 0;
-  long finger_ = -1;  // the touch that acts as the left button
+  long finger_ = -1;            // the touch that acts as the left button
+  bool followingHand_ = false;  // the pointer's way to the hand waits in the pacer
 };
 
 }  // namespace platform
