@@ -13,11 +13,13 @@ namespace {
 constexpr std::uint8_t NoKey = 255;
 
 // Poll `poll` of a caret phase: true when a key is waiting or a mouse button is down;
-// always asks both. Until the phase's last poll nothing changes without input.
+// always asks both. Until the phase's last poll nothing changes without input (the driver
+// is looked at without a read, which would count as the program's).
 bool InputWaiting(int poll) {
-  platform::QuietUntil(platform::NowUs() +
-                       std::uint64_t{static_cast<unsigned>(CaretPhasePolls - poll)} *
-                           platform::PollUs);
+  if (!platform::KeyPressed() && platform::MouseState().Buttons == 0)
+    platform::QuietUntil(platform::NowUs() +
+                         std::uint64_t{static_cast<unsigned>(CaretPhasePolls - poll)} *
+                             platform::PollUs);
   platform::Pace(platform::PaceKind::Poll);
   const bool key = platform::KeyPressed();
   const bool button = MouseButtonDown();
