@@ -116,6 +116,8 @@ void Pacer::WaitForInput() {
     Pace(PaceKind::Poll);  // the clock is its own: time passes at once, as headless
     return;
   }
+  // The program has just found no key: what came in before is seen.
+  inputTaken_ = false;
   // Time passes while the program waits: the program clock keeps up with the wall clock.
   // A key ends the wait at once, at the moment it came, as in a replay.
   for (int i = 0; i < settings_.MaxCatchUpPolls; ++i) {

@@ -358,7 +358,8 @@ TEST_F(PacerTest, NoRestWhileInputMayBeUnseenOrTheHostDeclines) {
 
 TEST_F(PacerTest, AWaitForAKeyRestsAndTheKeyComesAtTheNextPoll) {
   host_.declineRests = false;
-  Start(Window());
+  Pacer& pacer = Start(Window());
+  pacer.Take([] { platform::MouseMoveTo(3, 3); });  // input the program did not wait for
   platform::Delay(10);
   host_.wall += 10000;
   host_.inputAtWall = host_.wall + 2'000'000;
