@@ -10,6 +10,7 @@
 #include "game/vortel_main.h"
 #include "platform/backend.h"
 #include "platform/script/input_script.h"
+#include "platform/turn_check.h"
 
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName,
                                                        std::function<void()> cut) {
@@ -34,6 +35,7 @@ int RunRecorded(platform::InputRecorder& recorder, const std::string& tableFile,
                 const std::function<int()>& game) {
   recorder.Begin(platform::ActiveBackend().ClockSeed(), ReadTableBytes(tableFile));
   const platform::ListeningScope listening(recorder);
+  const platform::TurnListening checking(recorder);
   const int code = game();
   recorder.End();
   return code;

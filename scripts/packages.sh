@@ -17,7 +17,8 @@ ensure_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libx11-dev libsdl2-gfx-dev hershey-fonts-data zlib1g-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libx11-dev libsdl2-gfx-dev hershey-fonts-data zlib1g-dev
+  libgif-dev)
 # Besides the test libraries: what the Debian package is built with (dpkg-shlibdeps, file),
 # the checkers of the installed files, and a virtual X server with its tools for the runs
 # of the real window.
