@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::GifWriter> gif;
   if (!gifName.empty()) {
     std::string why;
-    gif = platform::GifWriter::Create(gifName, why);
+    std::FILE* file = platform::CreateOutputFile(gifName, why);
+    if (file != nullptr) gif = platform::GifWriter::Create(file, why);
     if (!gif) {
       std::fprintf(stderr, "vortel-replay: cannot create '%s': %s\n", gifName.c_str(), why.c_str());
       if (tones != nullptr) std::fclose(tones);
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
     film.emplace(*gif, *fromTurn, *toTurn);
     filming.emplace(*film);
     backend.ListenToClock([&](std::uint64_t nowUs) { film->ClockAdvanced(nowUs); });
+    backend.ListenToClose([&] { film->GraphicsClosing(platform::NowUs()); });
   }
   VerifyReport report;
   std::optional<platform::TurnListening> reporting;

@@ -4,6 +4,7 @@
 #include "platform/gif_writer.h"
 
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -45,10 +46,15 @@ Rectangle Changed(const std::vector<std::uint8_t>& a, const std::vector<std::uin
 
 }  // namespace
 
-std::unique_ptr<GifWriter> GifWriter::Create(const std::string& fileName, std::string& error) {
+std::unique_ptr<GifWriter> GifWriter::Create(std::FILE* file, std::string& error) {
   int code = 0;
-  GifFileType* gif = EGifOpenFileName(fileName.c_str(), false, &code);
+  // giflib writes through a descriptor of its own, which it closes.
+  const int fd = ::dup(fileno(file));
+  std::fclose(file);
+  GifFileType* gif = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &code);
   if (gif == nullptr) {
+    if (fd >= 0) ::close(fd);
+    if (fd < 0) code = E_GIF_ERR_OPEN_FAILED;
     error = GifErrorString(code);
     return nullptr;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,8 @@ namespace platform {
 
 class GifWriter {
  public:
-  // Creates `fileName`; null, with `error` saying why, when it cannot.
-  static std::unique_ptr<GifWriter> Create(const std::string& fileName, std::string& error);
+  // Writes into `file`, which it closes; null, with `error` saying why, when it cannot.
+  static std::unique_ptr<GifWriter> Create(std::FILE* file, std::string& error);
   ~GifWriter();
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;

@@ -33,6 +33,11 @@ class HeadlessBackend : public Backend {
   // Told of every advance of the program clock, after the script's input for it.
   using ClockListener = std::function<void(std::uint64_t nowUs)>;
   void ListenToClock(ClockListener listener) { clockListener_ = std::move(listener); }
+  // Told when graphics close, while the last frame is still there.
+  void ListenToClose(std::function<void()> listener) { closeListener_ = std::move(listener); }
+  void GraphicsClosed() override {
+    if (closeListener_) closeListener_();
+  }
 
   // True once every command has run and the script's last wait is over.
   bool ScriptDone() const;
@@ -46,6 +51,7 @@ class HeadlessBackend : public Backend {
   std::optional<ScriptPlayer> player_;
   SpeakerListener speakerListener_;
   ClockListener clockListener_;
+  std::function<void()> closeListener_;
 };
 
 // A shot may go to `fileName` when nothing is there yet or an earlier shot is: never over a

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/pointer_arrow.h"
 #include "platform/screen_format.h"
 #include "platform/screenshot.h"
 
@@ -26,8 +28,15 @@ ReplayGif::ReplayGif(GifWriter& writer, std::uint32_t fromTurn, std::uint32_t to
 
 void ReplayGif::Take(std::uint64_t nowUs) {
   std::vector<std::uint8_t> pixels = ViewedFrame(true);
+  if (pixels.empty() && closing_) {
+    // Graphics are closing: the frame is still there, and it is the replay's last picture.
+    pixels.assign(FrameBuffer(), FrameBuffer() + ScreenWidth * ScreenHeight);
+    if (MouseCursorVisible()) DrawArrow(pixels.data(), MouseState().X, MouseState().Y);
+  }
   if (pixels.empty()) pixels.assign(ScreenWidth * ScreenHeight, 0);  // graphics closed: black
-  writer_.Picture(pixels.data(), nowUs);
+  // From the start, the first picture is there from the replay's first moment.
+  writer_.Picture(pixels.data(), taken_ || fromTurn_ > 1 ? nowUs : 0);
+  taken_ = true;
   lastUs_ = nowUs;
   pointerShown_ = MouseCursorVisible();
   heldSince_ = -1;
@@ -35,7 +44,7 @@ void ReplayGif::Take(std::uint64_t nowUs) {
 
 void ReplayGif::ClockAdvanced(std::uint64_t nowUs) {
   if (!started_ || stopped_) return;
-  if (nowUs != 0 && nowUs - lastUs_ < PictureEveryUs) return;
+  if (taken_ && nowUs - lastUs_ < PictureEveryUs) return;
   // The pointer goes away for every draw: unless it stays away, the picture waits for it.
   if (pointerShown_ && !MouseCursorVisible()) {
     if (heldSince_ < 0) heldSince_ = static_cast<std::int64_t>(nowUs);
@@ -55,6 +64,15 @@ void ReplayGif::TurnCompleted(std::uint32_t turn, std::uint32_t) {
     stopped_ = true;
     stopUs_ = now;
   }
+}
+
+void ReplayGif::GraphicsClosing(std::uint64_t nowUs) {
+  if (!started_ || stopped_) return;
+  closing_ = true;
+  Take(nowUs);
+  closing_ = false;
+  stopped_ = true;
+  stopUs_ = nowUs;
 }
 
 bool ReplayGif::Finish(std::uint64_t endUs) {

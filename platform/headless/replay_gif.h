@@ -19,6 +19,8 @@ class ReplayGif : public TurnListener {
   // The program clock moved on: a picture, when one is due.
   void ClockAdvanced(std::uint64_t nowUs);
   void TurnCompleted(std::uint32_t turn, std::uint32_t hash) override;
+  // Graphics close: the frame as it is now is the last picture.
+  void GraphicsClosing(std::uint64_t nowUs);
   // The replay ended at `endUs` (or the last turn asked for came before): the last picture
   // is taken and the file finished. False when it could not be written.
   bool Finish(std::uint64_t endUs);
@@ -32,7 +34,7 @@ class ReplayGif : public TurnListener {
   std::uint32_t fromTurn_, toTurn_;
   bool started_, stopped_ = false;
   std::uint64_t lastUs_ = 0, stopUs_ = 0;
-  bool pointerShown_ = false;
+  bool pointerShown_ = false, closing_ = false, taken_ = false;
   std::int64_t heldSince_ = -1;
 };
 

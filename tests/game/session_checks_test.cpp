@@ -1,9 +1,12 @@
 // Check lines in recordings of whole sessions: a session of three games played by the soak
 // player and recorded gets a check line per turn; vortel-replay --verify replays it to the
 // same games; a changed check line or seed stops the replay at the right line and turn; the
-// same recording without its check lines replays as before.
+// same recording without its check lines replays as before; --gif films it, read back with
+// giflib.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -14,6 +17,8 @@
 
 #include "game/recording.h"
 #include "game/session_progress.h"
+#include "platform/pointer_arrow.h"
+#include "platform/screen_format.h"
 #include "platform/script/input_recorder.h"
 #include "platform/script/input_script.h"
 #include "platform/turn_check.h"
@@ -227,6 +232,110 @@ TEST_F(SessionChecksTest, WithoutCheckLinesItReplaysAsBefore) {
   const ReplayRun verified = Replay("--verify", stripped);
   EXPECT_EQ(verified.Code, 0);
   EXPECT_EQ(Lines(verified.Out).back(), "no check lines: nothing verified");
+}
+
+// A GIF as giflib reads it: its size, colour table, frames' rectangles and delays, and the
+// last picture its frames compose to.
+struct Gif {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Colours;
+  int Frames = 0, LooseFrames = 0, OutsideFrames = 0;
+  long TotalDelayCs = 0;
+  std::vector<std::uint8_t> Last;
+};
+
+Gif ReadGif(const char* name) {
+  Gif gif;
+  int error = 0;
+  GifFileType* file = DGifOpenFileName(name, &error);
+  if (file == nullptr || DGifSlurp(file) != GIF_OK) {
+    ADD_FAILURE() << "giflib cannot read " << name;
+    if (file != nullptr) DGifCloseFile(file, &error);
+    return gif;
+  }
+  gif.Width = file->SWidth;
+  gif.Height = file->SHeight;
+  if (file->SColorMap != nullptr) {
+    for (int i = 0; i < file->SColorMap->ColorCount; ++i) {
+      const GifColorType& c = file->SColorMap->Colors[i];
+      gif.Colours.push_back(static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue));
+    }
+  }
+  gif.Last.assign(static_cast<std::size_t>(gif.Width * gif.Height), 0);
+  gif.Frames = file->ImageCount;
+  for (int i = 0; i < file->ImageCount; ++i) {
+    const SavedImage& image = file->SavedImages[i];
+    const GifImageDesc& d = image.ImageDesc;
+    GraphicsControlBlock control{};
+    if (DGifSavedExtensionToGCB(file, i, &control) == GIF_OK) gif.TotalDelayCs += control.DelayTime;
+    if (d.Left < 0 || d.Top < 0 || d.Left + d.Width > gif.Width || d.Top + d.Height > gif.Height) {
+      ++gif.OutsideFrames;
+      continue;
+    }
+    // A frame after the first holds the rectangle that changed and no more: a pixel of its
+    // top and bottom rows and of its left and right columns is new.
+    if (i > 0) {
+      auto changed = [&](int x, int y) {
+        return gif.Last[static_cast<std::size_t>((d.Top + y) * gif.Width + d.Left + x)] !=
+               image.RasterBits[y * d.Width + x];
+      };
+      bool top = false, bottom = false, left = false, right = false;
+      for (int x = 0; x < d.Width; ++x) {
+        top = top || changed(x, 0);
+        bottom = bottom || changed(x, d.Height - 1);
+      }
+      for (int y = 0; y < d.Height; ++y) {
+        left = left || changed(0, y);
+        right = right || changed(d.Width - 1, y);
+      }
+      if (!(top && bottom && left && right)) ++gif.LooseFrames;
+    }
+    for (int y = 0; y < d.Height; ++y)
+      for (int x = 0; x < d.Width; ++x)
+        gif.Last[static_cast<std::size_t>((d.Top + y) * gif.Width + d.Left + x)] =
+            image.RasterBits[y * d.Width + x];
+  }
+  DGifCloseFile(file, &error);
+  return gif;
+}
+
+TEST_F(SessionChecksTest, GifOfTheWholeSessionAndOfSomeTurns) {
+  const platform::InputScript script = platform::ParseScript(*recording_);
+  struct Case {
+    const char* Arguments;
+    std::uint64_t FromUs, ToUs;  // the moments the GIF starts and ends
+    bool EndsBlack;              // the closing wipe is the last picture
+  };
+  const Case cases[] = {
+      // The session ended with the quit, a thousandth of a second before its last line.
+      {"--gif whole.gif", 0, script.EndUs - 1000, true},
+      // From just after turn 2 to just after turn 10.
+      {"--gif some.gif --from 3 --to 10", script.Checks[1].AtUs, script.Checks[9].AtUs, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments);
+    const ReplayRun run = Replay(c.Arguments, *recording_);
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    const std::string name =
+        std::string(c.Arguments).substr(6, std::string(c.Arguments).find(".gif") - 2);
+    const Gif gif = ReadGif(name.c_str());
+    EXPECT_EQ(gif.Width, platform::ScreenWidth);
+    EXPECT_EQ(gif.Height, platform::ScreenHeight);
+    EXPECT_EQ(gif.Colours, std::vector<std::uint32_t>(std::begin(platform::Palette),
+                                                      std::end(platform::Palette)));
+    EXPECT_GT(gif.Frames, 10);
+    EXPECT_EQ(gif.LooseFrames, 0);
+    EXPECT_EQ(gif.OutsideFrames, 0);
+    // The delays sum to the time the pictures were shown, to the hundredth.
+    EXPECT_EQ(gif.TotalDelayCs, static_cast<long>((c.ToUs - c.FromUs) / 10000));
+    // After the closing wipe only the pointer is left on the black screen.
+    const auto lit = std::count_if(gif.Last.begin(), gif.Last.end(), [](auto p) { return p != 0; });
+    EXPECT_EQ(lit <= platform::ArrowW * platform::ArrowH, c.EndsBlack) << lit;
+  }
+  // Turns the replay never reaches: one line, exit code 2.
+  const ReplayRun beyond = Replay("--gif none.gif --from 100000", *recording_);
+  EXPECT_EQ(beyond.Code, 2);
+  EXPECT_NE(beyond.Err.find("never reached the turn of --from"), std::string::npos) << beyond.Err;
 }
 
 }  // namespace
