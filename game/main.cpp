@@ -1,11 +1,13 @@
 // The player's program: the game in a window, played, recorded or watched again.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "game/command_line.h"
+#include "game/kept_games.h"
 #include "game/recorded_table.h"
 #include "game/recording.h"
 #include "game/state.h"
@@ -22,13 +24,24 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
   platform::WindowBackend::Options options;
   options.Verbose = verbose;
   options.ScreenshotFolder = std::filesystem::path(ScoreFileLocation).parent_path().string();
-  if (!recordFile.empty()) {
-    const auto recorder = OpenRecording(recordFile);
-    if (!recorder) return 2;
-    return platform::RunInWindow([&] { return RunRecorded(*recorder, ScoreFileLocation, game); },
-                                 options);
+  if (replayFile.empty()) {
+    // Every session is recorded in memory, so that every game that enters the table is kept.
+    const auto session = OpenSessionRecording();
+    KeepGamesFrom(session.get());
+    const std::function<int()> kept = [&] {
+      return session ? RunRecorded(*session, ScoreFileLocation, game) : game();
+    };
+    std::unique_ptr<platform::InputRecorder> recorder;
+    if (!recordFile.empty()) {
+      recorder = OpenRecording(recordFile);
+      if (!recorder) return 2;
+    }
+    const int code = platform::RunInWindow(
+        [&] { return recorder ? RunRecorded(*recorder, ScoreFileLocation, kept) : kept(); },
+        options);
+    KeepGamesFrom(nullptr);
+    return code;
   }
-  if (replayFile.empty()) return platform::RunInWindow(game, options);
 
   const std::optional<platform::InputScript> script =
       platform::LoadScriptFile("vortel", replayFile.c_str());
