@@ -46,15 +46,28 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
   const std::optional<platform::InputScript> script =
       platform::LoadScriptFile("vortel", replayFile.c_str());
   if (!script) return 2;
+  const std::optional<std::string> bytes = script->HasTable ? script->Table : std::nullopt;
   std::optional<ReplayScoreTable> table;
   try {
-    table.emplace(script->HasTable ? script->Table : std::nullopt);
+    table.emplace(bytes);
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "vortel: %s\n", error.what());
     return 2;
   }
   options.Replay = &*script;
-  return platform::RunInWindow(game, options);
+  // Each run of the watched recording (it starts again when the viewer goes back) plays on
+  // a fresh copy of its table.
+  bool first = true;
+  return platform::RunInWindow(
+      [&] {
+        if (!first) {
+          table.reset();
+          table.emplace(bytes);
+        }
+        first = false;
+        return game();
+      },
+      options);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/pacer.h"
 #include "platform/program_run.h"
 #include "platform/runtime_error.h"
@@ -23,6 +25,7 @@
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/window_replay.h"
+#include "platform/turn_check.h"
 
 namespace platform {
 
@@ -57,7 +60,7 @@ struct WindowBackend::Impl : PacerHost {
     if (speaker) speaker->Clear();
   }
   void NewMoment(std::uint64_t nowUs) override {
-    if (replay) replay->ClockAdvanced(nowUs);
+    if (replay) replay->Viewer().ClockAdvanced(nowUs);
   }
   void Service(std::int64_t wall) override;
   bool Sleep(std::int64_t aheadUs) override {
@@ -79,6 +82,10 @@ struct WindowBackend::Impl : PacerHost {
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
   void HoldLastFrame();
+  // A watched recording: held while paused, paced at its speed or unpaced on the way to a
+  // goal, started again when asked.
+  void WatchAtWaitPoint();
+  void Rest();
 
   Options options;
   Pacer pacer;
@@ -95,6 +102,7 @@ struct WindowBackend::Impl : PacerHost {
   std::int64_t presentEveryUs = 16667;
 
   std::unique_ptr<StopSignals> signals;
+  std::int64_t lastTitle = 0;
 };
 
 WindowBackend::Impl::Impl(const Options& opts)
@@ -131,7 +139,8 @@ void WindowBackend::Impl::Start(RendererChoice renderer) {
   }
   if (options.Replay != nullptr) {
     replay = std::make_unique<WindowReplay>(*options.Replay);
-    pacer.FixSeed(replay->Seed());
+    pacer.FixSeed(replay->Viewer().Seed());
+    replay->ShowPosition(screen->Window());
   }
   SDL_StartTextInput();
   presentEveryUs = 1000000 / screen->DisplayHz();
@@ -168,6 +177,10 @@ std::uint64_t WindowBackend::Impl::EpochUs() {
 }
 
 void WindowBackend::Impl::Service(std::int64_t wall) {
+  if (replay && wall - lastTitle >= 200000) {
+    lastTitle = wall;
+    replay->ShowPosition(screen->Window());
+  }
   if (wall - lastPump >= PumpEveryUs) {
     lastPump = wall;
     HandleEvents();
@@ -178,10 +191,35 @@ void WindowBackend::Impl::Service(std::int64_t wall) {
 }
 
 void WindowBackend::Impl::WaitPoint() {
-  if (replay && replay->EndsAtWaitPoint()) HoldLastFrame();
+  if (replay && std::uncaught_exceptions() == 0) WatchAtWaitPoint();
   if (PendingStopSignal() != 0) throw WindowClosed(128 + PendingStopSignal());
   if (DisplayLost()) throw WindowClosed(1);
   if (closed) throw WindowClosed(0);
+}
+
+void WindowBackend::Impl::WatchAtWaitPoint() {
+  ReplayViewer& viewer = replay->Viewer();
+  if (!viewer.CheckFailure().empty()) throw CheckFailed(viewer.CheckFailure());
+  if (viewer.EndsAtWaitPoint()) HoldLastFrame();
+  if (viewer.Holding() && !Stopping()) Rest();
+  if (viewer.StartAgain() && !Stopping()) throw ReplayRestart();
+  pacer.SetPaced(options.Paced && !viewer.Fast());
+  if (pacer.Speed() != viewer.Speed()) pacer.SetSpeed(viewer.Speed());
+}
+
+// Paused: the picture stays and the window answers, the program's clock stands still.
+void WindowBackend::Impl::Rest() {
+  ReplayViewer& viewer = replay->Viewer();
+  if (speaker) speaker->Change(NowUs(), 0);
+  screen->Invalidate();  // what the program drew on the way is shown now
+  replay->ShowPosition(screen->Window());
+  if (options.ReplayResting) options.ReplayResting(viewer);
+  while (viewer.Holding() && !Stopping()) {
+    WaitForEvents(UntilPresentDue(platform::WallUs()));
+    PresentWhenDue(platform::WallUs());
+    replay->ShowPosition(screen->Window());
+  }
+  pacer.Start();  // the wall clock went on meanwhile
 }
 
 void WindowBackend::Impl::SleepForInput() {
@@ -192,6 +230,7 @@ void WindowBackend::Impl::SleepForInput() {
 
 void WindowBackend::Impl::PresentWhenDue(std::int64_t wall) {
   if (wall - lastPresent < presentEveryUs) return;
+  if (replay && replay->Viewer().Fast()) return;  // on the way to a goal nothing is shown
   if (!screen->Changed()) {
     pacer.PresentSettled();
     return;
@@ -303,9 +342,14 @@ void WindowBackend::Impl::HandleKey(const SDL_KeyboardEvent& e) {
 }
 
 void WindowBackend::Impl::HoldLastFrame() {
-  replay->Ended();
+  ReplayViewer& viewer = replay->Viewer();
+  viewer.Ended();
   if (speaker) speaker->Change(NowUs(), 0);  // a recording that ends inside a tone
-  while (!Stopping()) {
+  screen->Invalidate();
+  replay->ShowPosition(screen->Window());
+  if (options.ReplayResting) options.ReplayResting(viewer);
+  // Until the watcher stops, or goes back.
+  while (!Stopping() && !viewer.StartAgain()) {
     WaitForEvents(UntilPresentDue(platform::WallUs()));
     PresentWhenDue(platform::WallUs());
   }
@@ -325,7 +369,8 @@ void WindowBackend::GraphicsOpened() {
 
 void WindowBackend::GraphicsClosed() {
   impl_->screen->Invalidate();
-  impl_->Present(WallUs());  // back to an empty window at once
+  // Back to an empty window at once, unless a watched recording starts again.
+  if (!impl_->replay || !impl_->replay->Viewer().StartAgain()) impl_->Present(WallUs());
 }
 
 void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
@@ -339,7 +384,7 @@ void WindowBackend::WaitPoint() {
 void WindowBackend::WaitForInput() {
   Impl& m = *impl_;
   m.WaitPoint();
-  if (m.replay && m.replay->EndsWaitingForInput()) {
+  if (m.replay && m.replay->Viewer().EndsWaitingForInput()) {
     m.HoldLastFrame();
     m.WaitPoint();
   }
@@ -347,7 +392,25 @@ void WindowBackend::WaitForInput() {
 }
 
 void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
+  // A recording watched faster, slower or on the way to a goal is silent.
+  if (impl_->replay && (impl_->replay->Viewer().Fast() || impl_->replay->Viewer().Speed() != 1))
+    hz = 0;
   if (impl_->speaker) impl_->speaker->Change(atUs, hz);
+}
+
+void WindowBackend::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  if (!impl_->replay) return;
+  ReplayViewer& viewer = impl_->replay->Viewer();
+  viewer.TurnCompleted(turn, hash);
+  if (!viewer.CheckFailure().empty()) throw CheckFailed(viewer.CheckFailure());
+}
+
+bool WindowBackend::StartsAgain() const {
+  return impl_->replay && impl_->replay->Viewer().StartAgain();
+}
+
+void WindowBackend::StartedAgain() {
+  impl_->replay->Viewer().Restarted();
 }
 
 std::uint32_t WindowBackend::ClockSeed() {
@@ -409,7 +472,15 @@ int RunInWindow(const std::function<int()>& program, const WindowBackend::Option
     std::fprintf(stderr, "vortel: %s\n", e.what());
     return 1;
   }
-  const ProgramEnd end = RunProgram(*backend, program);
+  ProgramEnd end = RunProgram(*backend, program);
+  // A watched recording goes back: the program runs again from the beginning.
+  while (end.How == ProgramEnd::Stopped && backend->StartsAgain()) {
+    ResetClock();
+    ClearKeyboard();
+    ResetMouseDriver();
+    backend->StartedAgain();
+    end = RunProgram(*backend, program);
+  }
   backend.reset();
   return end.Code;
 }

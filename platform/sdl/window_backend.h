@@ -14,6 +14,7 @@
 namespace platform {
 
 struct InputScript;
+class ReplayViewer;
 
 class WindowBackend : public Backend {
  public:
@@ -30,6 +31,9 @@ class WindowBackend : public Backend {
     std::string ScreenshotFolder;
     // A recording to watch: its input drives the program instead of the player's.
     const InputScript* Replay = nullptr;
+    // For tests: told each time the watched recording comes to rest (paused, or at its
+    // end), with the window's picture as it is then.
+    std::function<void(const ReplayViewer& viewer)> ReplayResting;
   };
 
   // Starts SDL and opens the window; throws std::runtime_error with the reason when it
@@ -47,6 +51,11 @@ class WindowBackend : public Backend {
   void WaitForInput() override;
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
   std::uint32_t ClockSeed() override;
+  // A watched recording compares the turn with its checks and counts it.
+  void TurnCompleted(std::uint32_t turn, std::uint32_t hash) override;
+  // The watched recording asked to go back: the program is to run again from the start.
+  bool StartsAgain() const;
+  void StartedAgain();
 
   // Handles every window event waiting now.
   void HandleEvents();
