@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "game/command_line.h"
 #include "game/kept_games.h"
@@ -70,9 +72,34 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
       options);
 }
 
+// The arguments with a file named where the font folder goes (not a folder, before any
+// "--") read as "--replay FILE": the menu entry opens a recording that way.
+std::vector<std::string> WithRecordingOperand(int argc, char** argv) {
+  std::vector<std::string> words(argv, argv + argc);
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--") break;
+    if (word == "--record" || word == "--replay") {
+      ++i;  // its value
+      continue;
+    }
+    std::error_code error;
+    if (word.empty() || word[0] == '-' || std::filesystem::is_directory(word, error) ||
+        !std::filesystem::is_regular_file(word, error))
+      continue;
+    words.insert(words.begin() + static_cast<std::ptrdiff_t>(i), "--replay");
+    break;
+  }
+  return words;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> words = WithRecordingOperand(argc, argv);
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
   std::string recordFile, replayFile;
   bool verbose = false;
   const CommandOption windowOptions[] = {
@@ -82,7 +109,7 @@ int main(int argc, char** argv) {
   };
   // Help, version, usage errors and a score table that cannot be kept need no window.
   return VortelMain(
-      argc, argv,
+      static_cast<int>(words.size()), arguments.data(),
       [&](const std::function<int()>& game) {
         if (!recordFile.empty() && !replayFile.empty()) {
           std::fputs("vortel: --record and --replay cannot be used together\n", stderr);
