@@ -11,11 +11,18 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime_error.h"
 #include "platform/script/input_script.h"
 #include "platform/script/script_player.h"
 #include "platform/turn_check.h"
 
 namespace platform {
+
+// Thrown at a wait point to start the watched program again from the beginning.
+class ReplayRestart : public ProgramStop {
+ public:
+  ReplayRestart() : ProgramStop(0, "replay restart") {}
+};
 
 // The speeds a recording is watched at, slowest first.
 inline constexpr double ViewerSpeeds[] = {0.5, 1, 2, 4, 8, 16};

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/runtime_error.h"
 #include "platform/script/input_script.h"
 #include "platform/script/replay_viewer.h"
 
@@ -17,12 +16,6 @@ union SDL_Event;
 struct SDL_Window;
 
 namespace platform {
-
-// Thrown at a wait point to start the watched program again from the beginning.
-class ReplayRestart : public ProgramStop {
- public:
-  ReplayRestart() : ProgramStop(0, "replay restart") {}
-};
 
 class WindowReplay {
  public:
