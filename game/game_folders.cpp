@@ -5,11 +5,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <system_error>
+
+#include "platform/game_file_names.h"
 
 #ifndef VORTEL_INSTALL_DATA_DIR
 #define VORTEL_INSTALL_DATA_DIR "/usr/local/share/vortel"
@@ -19,14 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Any one of these in the current directory makes it a game folder of its own.
-constexpr const char* DataFiles[] = {"vortel.dat",   "vortel.hlp",   "vortel.put",   "vortel_e.put",
-                                     "vortel_n.put", "vortel_s.put", "vortel_t.put", "ok_1.put",
-                                     "canc_1.put",   "voskl_1.put"};
-
+// Any one of the data files in the current directory makes it a game folder of its own.
 bool HoldsDataFiles(const fs::path& folder) {
   std::error_code error;
-  for (const char* name : DataFiles) {
+  for (const char* name : platform::GameDataFileNames()) {
     if (fs::exists(folder / name, error)) return true;
   }
   return false;
@@ -63,10 +59,7 @@ std::string InstalledDataFolder() {
 bool IsGameFile(const std::string& name, const std::string& scoreTable) {
   std::error_code error;
   if (!scoreTable.empty() && fs::equivalent(name, scoreTable, error)) return true;
-  const fs::path file(name);
-  const std::string base = file.filename().string();
-  return file.extension() == ".jhf" || base == "vortel.res" ||
-         std::find(std::begin(DataFiles), std::end(DataFiles), base) != std::end(DataFiles);
+  return platform::IsGameFileName(name);
 }
 
 GameFolders FindGameFolders(const std::string& fontFolder) {
