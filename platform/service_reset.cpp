@@ -6,6 +6,7 @@
 #include "platform/heap.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/shot_file.h"
 #include "platform/speaker.h"
 #include "platform/status_note.h"
 
@@ -24,6 +25,7 @@ void ResetServices() {
   testing::SetLockPatience(FolderLock::Patience);
   SetStatusNote("");
   ListenToStatusNote(nullptr);
+  ResetShotCount();
   SetRandSeed(0);
 }
 

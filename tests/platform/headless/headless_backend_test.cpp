@@ -20,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/runtime_error.h"
+#include "platform/shot_file.h"
 #include "support/platform_reset.h"
 #include "support/work_dir.h"
 
