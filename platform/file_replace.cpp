@@ -3,12 +3,14 @@
 #include "platform/file_replace.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -21,6 +23,7 @@ namespace platform {
 namespace {
 
 constexpr int MaxLinks = 40;
+constexpr std::size_t FirstBlock = 4096;
 
 // The process id in `entry` when it is a temporary file of `base` ("BASE.tmp-PID-N"),
 // else 0.
@@ -98,6 +101,28 @@ int ProbeWriteBeside(const std::string& target, std::size_t size) {
   if (code == 0) code = probe.Close(IoCheck::Off);
   RemoveFile(probe.Name());
   return code;
+}
+
+bool MayCreateOutputFile(const std::string& name, std::string& why) {
+  // Without blocking or following into a device: a FIFO nobody reads is refused at once.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    if (!regular) {
+      why = "not a regular file";
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
+    return false;
+  }
+  if (ProbeWriteBeside(name, FirstBlock) != 0) {
+    why = LastFailureReason();
+    return false;
+  }
+  return true;
 }
 
 void RemoveStaleTemporaries(const std::string& target) {

@@ -40,6 +40,13 @@ int ReplaceFile(const std::string& target, std::uint32_t recordSize,
 // LastFailureReason saying why (a full disk: "No space left on device").
 int ProbeWriteBeside(const std::string& target, std::size_t size);
 
+// Whether an output file that CreateOutputFile is to make as `name` can be made and
+// written now, before anything depends on it: a file already there must be a regular one
+// that opens for writing (it is left as it is), and a file of a first block must fit
+// beside it (one is written and removed). Otherwise false, with the system's reason in
+// `why`. Changes no file.
+bool MayCreateOutputFile(const std::string& name, std::string& why);
+
 // Removes the temporary files beside `target` (through links) that processes no longer
 // running left (TemporaryName); those of a live process, this one's too, stay.
 void RemoveStaleTemporaries(const std::string& target);
