@@ -29,12 +29,13 @@ bool HoldsDataFiles(const fs::path& folder) {
 }
 
 // The base of the player's data folders: $XDG_DATA_HOME when it is an absolute path,
-// otherwise ~/.local/share.
+// otherwise ~/.local/share. A HOME that is not an absolute path is taken as unset: it
+// would name a different folder from every current directory.
 std::string PlayerDataHome() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
+  if (home == nullptr || home[0] != '/') {
     const passwd* entry = getpwuid(getuid());
     home = entry != nullptr ? entry->pw_dir : nullptr;
   }
