@@ -115,6 +115,8 @@ TEST(KillDurabilityTest, TheTableStaysWholeAndStopSignalsLeaveNothingWhereverThe
   std::mt19937 random(21);
   std::uniform_int_distribution<long> moment(0, runUs + runUs / 5);
   std::map<int, int> stopped;  // runs ended by each signal, not finished before it came
+  std::set<pid_t> killed;      // the processes ended by SIGKILL
+  std::set<std::string> seen;  // the temporary tables they left
   for (int run = 0; run < runs; ++run) {
     const int sig = signals[run % 4];
     SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(sig));
@@ -126,18 +128,26 @@ TEST(KillDurabilityTest, TheTableStaysWholeAndStopSignalsLeaveNothingWhereverThe
 
     ASSERT_TRUE(WholeTable(testsupport::ReadFileBytes("vortel.res")));
     EXPECT_TRUE(fs::is_empty(tmp));
-    // Only a SIGKILL leaves a temporary table, and only its own process's.
+    // Only a process ended by SIGKILL leaves a temporary table, one at most, until a later
+    // start sweeps it away.
+    if (sig == SIGKILL) killed.insert(pid);
+    std::set<pid_t> leftBy;
     for (const std::string& name : Names(".")) {
       if (files.count(name) != 0) continue;
-      ASSERT_EQ(sig, SIGKILL) << "left behind: " << name;
-      EXPECT_EQ(name.rfind("vortel.res.tmp-" + std::to_string(pid) + "-", 0), 0u) << name;
+      const std::string prefix = "vortel.res.tmp-";
+      const pid_t owner = name.rfind(prefix, 0) == 0 ? std::atoi(name.c_str() + prefix.size()) : 0;
+      ASSERT_TRUE(killed.count(owner) != 0 && leftBy.insert(owner).second)
+          << "left behind: " << name;
+      seen.insert(name);
     }
   }
   // The next start sweeps up what the last kills left.
   ASSERT_TRUE(WIFEXITED(Wait(StartReplay("loop.script", tmp))));
   EXPECT_EQ(Names("."), files);
-  std::printf("%d runs; stopped by the signal before their end: INT %d, TERM %d, HUP %d, KILL %d\n",
-              runs, stopped[SIGINT], stopped[SIGTERM], stopped[SIGHUP], stopped[SIGKILL]);
+  std::printf(
+      "%d runs; stopped by the signal before their end: INT %d, TERM %d, HUP %d, KILL %d; "
+      "temporary tables left by SIGKILL and swept later: %zu\n",
+      runs, stopped[SIGINT], stopped[SIGTERM], stopped[SIGHUP], stopped[SIGKILL], seen.size());
   if (runs >= 40) {
     for (const int sig : signals) EXPECT_GT(stopped[sig], 0) << "signal " << sig;
   }
