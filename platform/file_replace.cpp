@@ -30,17 +30,20 @@ constexpr std::size_t FirstBlock = 4096;
 long TemporaryOwner(const std::string& entry, const std::string& base) {
   const std::string prefix = base + ".tmp-";
   if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
-  const char* rest = entry.c_str() + prefix.size();
-  char* end = nullptr;
+  const auto digits = [](const char* from) {
+    const char* c = from;
+    while (*c >= '0' && *c <= '9') ++c;
+    return c;
+  };
+  const char* pid = entry.c_str() + prefix.size();
+  const char* dash = digits(pid);
+  if (dash == pid || *dash != '-') return 0;
+  const char* serial = dash + 1;
+  const char* end = digits(serial);
+  if (end == serial || *end != '\0') return 0;
   errno = 0;
-  const long pid = std::strtol(rest, &end, 10);
-  if (errno != 0 || end == rest || *rest == '-' || *rest == '+' || *end != '-' || pid <= 0)
-    return 0;
-  const char* serial = end + 1;
-  if (*serial == '\0') return 0;
-  for (const char* c = serial; *c != '\0'; ++c)
-    if (*c < '0' || *c > '9') return 0;
-  return pid;
+  const long owner = std::strtol(pid, nullptr, 10);
+  return errno == 0 ? owner : 0;
 }
 
 }  // namespace
