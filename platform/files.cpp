@@ -84,12 +84,9 @@ int OpenFailureCode(int error, const std::string& name) {
 int AdoptDescriptor(int fd, bool write, std::FILE*& file, std::uint64_t maxSize = MaxReadFileSize) {
   struct stat info {};
   int code = 0;
-  errno = 0;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (errno == 0) errno = EINVAL;  // a FIFO, a device or a folder
     code = IoError::AccessDenied;
   } else if (!write && static_cast<std::uint64_t>(info.st_size) > maxSize) {
-    errno = EFBIG;
     code = FileTooLarge;
   } else if (write && ::ftruncate(fd, 0) != 0) {
     code = IoError::AccessDenied;
@@ -111,17 +108,13 @@ int AdoptDescriptor(int fd, bool write, std::FILE*& file, std::uint64_t maxSize 
 int OpenStream(const std::string& name, bool write, std::FILE*& file,
                std::uint64_t maxSize = MaxReadFileSize) {
   file = nullptr;
-  if (Faulted(testing::FileOp::Open)) return Failed(IoError::AccessDenied);
+  if (Faulted(testing::FileOp::Open)) return IoError::AccessDenied;
   const int flags = write ? O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
                           : O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   errno = 0;
   const int fd = ::open(name.c_str(), flags, 0666);
-  if (fd < 0) {
-    const int error = errno;
-    return Failed(error == ENXIO ? IoError::AccessDenied : OpenFailureCode(error, name), error);
-  }
-  const int code = AdoptDescriptor(fd, write, file, maxSize);
-  return code != 0 ? Failed(code) : 0;
+  if (fd < 0) return errno == ENXIO ? IoError::AccessDenied : OpenFailureCode(errno, name);
+  return AdoptDescriptor(fd, write, file, maxSize);
 }
 
 int CloseStream(std::FILE*& file) {
@@ -229,16 +222,12 @@ int RecordFile::Read(void* record, IoCheck check) {
   if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
   if (writing_) return Result(FileNotOpenForInput, "file not open for input", name_, check);
   if (Faulted(testing::FileOp::Read)) {
-    return Result(Failed(IoError::DiskRead), "disk read error", name_, check);
+    return Result(IoError::DiskRead, "disk read error", name_, check);
   }
-  errno = 0;
   const std::size_t got = std::fread(record, 1, recordSize_, file_);
   if (got == recordSize_) return 0;
-  if (std::ferror(file_)) {
-    return Result(Failed(IoError::DiskRead), "disk read error", name_, check);
-  }
-  errno = ENODATA;
-  return Result(Failed(IoError::DiskRead), "read past end of file", name_, check);
+  if (std::ferror(file_)) return Result(IoError::DiskRead, "disk read error", name_, check);
+  return Result(IoError::DiskRead, "read past end of file", name_, check);
 }
 
 int RecordFile::Write(const void* record, IoCheck check) {
@@ -335,9 +324,8 @@ int TextFile::ReadLine(std::string& line, IoCheck check) {
   line.clear();
   if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
   if (Faulted(testing::FileOp::Read)) {
-    return Result(Failed(IoError::DiskRead), "disk read error", name_, check);
+    return Result(IoError::DiskRead, "disk read error", name_, check);
   }
-  errno = 0;
   int c;
   while ((c = std::getc(file_)) != EOF) {
     if (c == '\n') break;
@@ -349,9 +337,7 @@ int TextFile::ReadLine(std::string& line, IoCheck check) {
     // The rest of an overlong line is read and dropped.
     if (line.size() < MaxLineLength) line.push_back(static_cast<char>(c));
   }
-  if (std::ferror(file_)) {
-    return Result(Failed(IoError::DiskRead), "disk read error", name_, check);
-  }
+  if (std::ferror(file_)) return Result(IoError::DiskRead, "disk read error", name_, check);
   return 0;
 }
 

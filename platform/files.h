@@ -74,8 +74,9 @@ class TextFile {
 const char* OpenFailureText(int code);
 // The report text of any other operation's failure code ("disk write error", ...).
 const char* FailureText(int code);
-// The system's reason for the last failed file operation ("No space left on device"), as
-// strerror gives it; for a fault made by the test switch, the reason it was given.
+// The system's reason for the last failed creation, write, sync, close or rename ("No
+// space left on device"), as strerror gives it; for a fault made by the test switch, the
+// reason it was given.
 std::string LastFailureReason();
 // Makes `error` (an errno value) the reason LastFailureReason gives, for a failure found
 // beside these operations.
