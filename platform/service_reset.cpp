@@ -2,10 +2,12 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/heap.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/speaker.h"
+#include "platform/status_note.h"
 
 namespace platform {
 
@@ -19,6 +21,9 @@ void ResetServices() {
   HeapReset();
   HeapSetBudget(DefaultHeapBudget);
   testing::ClearFaults();
+  testing::SetLockPatience(FolderLock::Patience);
+  SetStatusNote("");
+  ListenToStatusNote(nullptr);
   SetRandSeed(0);
 }
 

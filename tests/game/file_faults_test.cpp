@@ -27,8 +27,8 @@ namespace {
 using platform::testing::FileOp;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr FileOp AllOps[] = {FileOp::Open, FileOp::Read, FileOp::Write, FileOp::Close,
-                             FileOp::Rename};
+constexpr FileOp AllOps[] = {FileOp::Open,  FileOp::Read,   FileOp::Write,
+                             FileOp::Close, FileOp::Rename, FileOp::Sync};
 // Further than any of the operations goes: the counts run into the successful calls.
 constexpr int MaxNth = 25;
 
