@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "game/command_line.h"
@@ -172,10 +173,13 @@ int main(int argc, char** argv) {
     });
   }
 
-  for (const std::string* name : {&tonesName, &gifName}) {
+  // Neither output may be written over the score table or a data file.
+  const std::pair<const std::string*, const char*> outputs[] = {{&tonesName, "a tone list"},
+                                                                {&gifName, "a GIF"}};
+  for (const auto& [name, what] : outputs) {
     if (!name->empty() && IsGameFile(*name, FindGameFolders("").ScoreTable)) {
-      std::fprintf(stderr, "vortel-replay: '%s' is one of the game's files, not an output\n",
-                   name->c_str());
+      std::fprintf(stderr, "vortel-replay: '%s' is one of the game's files, not %s\n",
+                   name->c_str(), what);
       return 2;
     }
   }
