@@ -32,7 +32,11 @@
     if (!/^[A-Za-z0-9_-]*$/.test(encoded)) throw new Error('not a recording link');
     const binary = atob(encoded.replace(/-/g, '+').replace(/_/g, '/'));
     const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-    return new TextDecoder().decode(await streamed(bytes, new DecompressionStream('deflate-raw')));
+    try {
+      return new TextDecoder().decode(await streamed(bytes, new DecompressionStream('deflate-raw')));
+    } catch (error) {
+      throw new Error('its data is damaged');
+    }
   }
   const linkTo = (encoded) => `${location.origin}${location.pathname}#rec=${encoded}`;
 
@@ -42,7 +46,7 @@
     if (encoded.length <= LongestLink) {
       location.hash = 'rec=' + encoded;
     } else {
-      sessionStorage.setItem(StoreKey, encoded);
+      sessionStorage.setItem(StoreKey, encoded);  // throws when it does not fit
       history.replaceState(null, '', location.pathname + location.search);
     }
     location.reload();
@@ -58,14 +62,23 @@
   // The recording this page watches: from the address, or from a file opened before.
   let watched = null;
   const fromLink = /^#rec=(.*)$/.exec(location.hash);
-  const encodedWatched = fromLink ? fromLink[1] : sessionStorage.getItem(StoreKey);
-  sessionStorage.removeItem(StoreKey);
+  let encodedWatched = fromLink ? fromLink[1] : null;
+  try {
+    if (encodedWatched === null) encodedWatched = sessionStorage.getItem(StoreKey);
+    sessionStorage.removeItem(StoreKey);
+  } catch (error) {
+    // no session storage: only links open recordings
+  }
   if (encodedWatched !== null) {
     const ready = decode(encodedWatched).then((text) => (watched = text));
     Module.preRun = [].concat(Module.preRun || [], () => {
       Module.addRunDependency('vortel-watched');
       ready.then((text) => Module.FS.writeFile(WatchedFile, text))
-          .catch((error) => page.report('vortel: the link holds no recording: ' + (error.message || error)))
+          .catch((error) => {
+            // The game is played instead.
+            page.report('vortel: the link holds no recording: ' + (error.message || error));
+            document.getElementById('viewer').hidden = true;
+          })
           .finally(() => Module.removeRunDependency('vortel-watched'));
     });
   }

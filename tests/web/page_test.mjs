@@ -617,6 +617,15 @@ async function watchingARecording(context, browser) {
   result = await matches(dropped, last, 5000);
   check(result.ok, `a dropped file is watched to its end${detail(result)}`);
   await dropped.close();
+
+  const broken = await context.newPage();
+  await broken.goto(`${base}/#rec=AAAA`);
+  await broken.waitForSelector('#report:not([hidden])', {timeout: 10000});
+  const said = await broken.evaluate(() => [document.getElementById('report').textContent,
+                                           document.getElementById('viewer').hidden]);
+  check(/the link holds no recording/.test(said[0]) && said[1],
+        `a link without a recording is said on the page, and the game is played: "${said[0]}"`);
+  await broken.close();
 }
 
 async function errorsOnThePage(context) {
