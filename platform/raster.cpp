@@ -213,25 +213,27 @@ class ArcFilter {
   double start_, end_;
 };
 
-template <bool kCheck>
+template <bool kCheck, bool kFull>
 inline u64 Plot4(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 x, i64 y,
                  std::uint8_t c) {
   u64 n = 0;
-  if (f.Accepts(x, y)) n += Plot<kCheck>(t, cx + x, cy + y, c);
-  if (f.Accepts(-x, y)) n += Plot<kCheck>(t, cx - x, cy + y, c);
-  if (f.Accepts(x, -y)) n += Plot<kCheck>(t, cx + x, cy - y, c);
-  if (f.Accepts(-x, -y)) n += Plot<kCheck>(t, cx - x, cy - y, c);
+  if (kFull || f.Accepts(x, y)) n += Plot<kCheck>(t, cx + x, cy + y, c);
+  if (kFull || f.Accepts(-x, y)) n += Plot<kCheck>(t, cx - x, cy + y, c);
+  if (kFull || f.Accepts(x, -y)) n += Plot<kCheck>(t, cx + x, cy - y, c);
+  if (kFull || f.Accepts(-x, -y)) n += Plot<kCheck>(t, cx - x, cy - y, c);
   return n;
 }
 
 // The midpoint ellipse: columns while the outline is flatter than 45 degrees, then rows.
-// Decisions are made on the exact (scaled by 4) value of the ellipse at the midpoint.
-template <bool kCheck>
+// Decisions are made on the exact (scaled by 4) value of the ellipse at the midpoint,
+// carried from step to step by its differences; the steps are taken without branches, as
+// the decisions follow no pattern the processor could guess.
+template <bool kCheck, bool kFull>
 u64 EllipseLoop(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i64 ry,
                 std::uint8_t colour) {
   u64 pixels = 0;
   if (ry == 0) {
-    for (i64 x = 0; x <= rx; ++x) pixels += Plot4<kCheck>(t, f, cx, cy, x, 0, colour);
+    for (i64 x = 0; x <= rx; ++x) pixels += Plot4<kCheck, kFull>(t, f, cx, cy, x, 0, colour);
     return pixels;
   }
   const i64 rx2 = rx * rx;
@@ -239,23 +241,39 @@ u64 EllipseLoop(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i64
   const i64 both = 4 * rx2 * ry2;
   i64 x = 0;
   i64 y = ry;
-  while (ry2 * x < rx2 * y) {
-    pixels += Plot4<kCheck>(t, f, cx, cy, x, y, colour);
-    const i64 d = 4 * ry2 * (x + 1) * (x + 1) + rx2 * (2 * y - 1) * (2 * y - 1) - both;
+  // 4 ry2 (x + 1)^2 + rx2 (2y - 1)^2 - both, and the two sides of ry2 x < rx2 y.
+  i64 d = 4 * ry2 + rx2 * (2 * y - 1) * (2 * y - 1) - both;
+  i64 across = 0, down = rx2 * y;
+  while (across < down) {
+    pixels += Plot4<kCheck, kFull>(t, f, cx, cy, x, y, colour);
+    const i64 step = d >= 0;
+    d += 4 * ry2 * (2 * x + 3) - step * 8 * rx2 * (y - 1);
+    down -= step * rx2;
+    y -= step;
+    across += ry2;
     ++x;
-    if (d >= 0) --y;
   }
+  // ry2 (2x + 1)^2 + 4 rx2 (y - 1)^2 - both.
+  d = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - both;
   i64 lastX = x;
   while (y >= 0) {
-    pixels += Plot4<kCheck>(t, f, cx, cy, x, y, colour);
+    pixels += Plot4<kCheck, kFull>(t, f, cx, cy, x, y, colour);
     lastX = x;
-    const i64 d = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - both;
+    const i64 step = d <= 0;
+    d += 4 * rx2 * (3 - 2 * y) + step * 8 * ry2 * (x + 1);
+    x += step;
     --y;
-    if (d <= 0) ++x;
   }
   // A very flat ellipse reaches the axis before its end: run along it to the tip.
-  for (x = lastX + 1; x <= rx; ++x) pixels += Plot4<kCheck>(t, f, cx, cy, x, 0, colour);
+  for (x = lastX + 1; x <= rx; ++x) pixels += Plot4<kCheck, kFull>(t, f, cx, cy, x, 0, colour);
   return pixels;
+}
+
+template <bool kCheck>
+u64 EllipseLoop(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i64 ry,
+                std::uint8_t colour) {
+  return f.Full() ? EllipseLoop<kCheck, true>(t, f, cx, cy, rx, ry, colour)
+                  : EllipseLoop<kCheck, false>(t, f, cx, cy, rx, ry, colour);
 }
 
 // Large ellipses: each visible column of the flat part and each visible row of the steep
@@ -281,11 +299,13 @@ u64 LargeEllipse(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i6
   u64 pixels = 0;
   const Span columns[2] = {Within(c.X1 - cx, c.X2 - cx, xt), Within(cx - c.X2, cx - c.X1, xt)};
   for (const Span& s : columns) {
-    for (i64 x = s.Lo; x <= s.Hi; ++x) pixels += Plot4<true>(t, f, cx, cy, x, heightAt(x), colour);
+    for (i64 x = s.Lo; x <= s.Hi; ++x)
+      pixels += Plot4<true, false>(t, f, cx, cy, x, heightAt(x), colour);
   }
   const Span rows[2] = {Within(c.Y1 - cy, c.Y2 - cy, yt), Within(cy - c.Y2, cy - c.Y1, yt)};
   for (const Span& s : rows) {
-    for (i64 y = s.Lo; y <= s.Hi; ++y) pixels += Plot4<true>(t, f, cx, cy, widthAt(y), y, colour);
+    for (i64 y = s.Lo; y <= s.Hi; ++y)
+      pixels += Plot4<true, false>(t, f, cx, cy, widthAt(y), y, colour);
   }
   return pixels;
 }

@@ -1,0 +1,120 @@
+// The raster loops against plain reference drawings kept here: every pixel of an ellipse,
+// whole or an arc, clipped or not, is the one the midpoint rule puts there.
+#include "platform/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+using i64 = std::int64_t;
+using Frame = std::vector<std::uint8_t>;
+
+// The midpoint ellipse with the exact value of the ellipse at every midpoint; each point
+// is kept when its angle on the circle the ellipse is squeezed from lies on the arc, and
+// clipped on its own.
+void MidpointEllipse(Frame& frame, const raster::ClipRect& clip, i64 cx, i64 cy, int start, int end,
+                     i64 rx, i64 ry, std::uint8_t colour) {
+  const i64 sweep = static_cast<i64>(end) - start;
+  const bool full = sweep >= 360 || sweep <= -360;
+  const double from = ((start % 360) + 360) % 360, to = ((end % 360) + 360) % 360;
+  auto onArc = [&](i64 dx, i64 dy) {
+    if (full) return true;
+    double a = rx > 0 && ry > 0 ? std::atan2(static_cast<double>(-dy) * static_cast<double>(rx),
+                                             static_cast<double>(dx) * static_cast<double>(ry))
+                                : std::atan2(static_cast<double>(-dy), static_cast<double>(dx));
+    a = a * 180.0 / std::numbers::pi;
+    if (a < 0) a += 360.0;
+    return from <= to ? a >= from && a <= to : a >= from || a <= to;
+  };
+  auto plot = [&](i64 dx, i64 dy) {
+    const i64 x = cx + dx, y = cy + dy;
+    if (onArc(dx, dy) && x >= clip.X1 && x <= clip.X2 && y >= clip.Y1 && y <= clip.Y2)
+      frame[static_cast<std::size_t>(y * ScreenWidth + x)] = colour;
+  };
+  auto plot4 = [&](i64 x, i64 y) {
+    plot(x, y);
+    plot(-x, y);
+    plot(x, -y);
+    plot(-x, -y);
+  };
+  if (ry == 0) {
+    for (i64 x = 0; x <= rx; ++x) plot4(x, 0);
+    return;
+  }
+  const i64 a2 = rx * rx, b2 = ry * ry;
+  i64 x = 0, y = ry;
+  while (b2 * x < a2 * y) {  // flatter than 45 degrees: one point per column
+    plot4(x, y);
+    const bool down = 4 * b2 * (x + 1) * (x + 1) + a2 * (2 * y - 1) * (2 * y - 1) >= 4 * a2 * b2;
+    ++x;
+    if (down) --y;
+  }
+  i64 last = x;
+  while (y >= 0) {  // then one point per row
+    plot4(x, y);
+    last = x;
+    const bool out = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) <= 4 * a2 * b2;
+    --y;
+    if (out) ++x;
+  }
+  for (x = last + 1; x <= rx; ++x) plot4(x, 0);  // a flat one runs on along the axis
+}
+
+TEST(RasterTest, EllipsesArePutWhereTheMidpointRuleSays) {
+  const raster::ClipRect screen{0, 0, ScreenWidth - 1, ScreenHeight - 1};
+  const struct {
+    int Start, End;
+  } arcs[] = {{0, 360}, {0, 90}, {45, 300}, {270, 450}, {-30, 30}, {100, 100}, {400, -400}};
+  Frame background(ScreenWidth * ScreenHeight);
+  for (std::size_t i = 0; i < background.size(); ++i) background[i] = i % 5;
+  Frame want = background, got = background;
+  std::vector<std::pair<i64, i64>> radii = {{220, 40}, {300, 1}, {1, 230}, {4096, 200}, {333, 444}};
+  for (i64 rx = 0; rx <= 40; ++rx)
+    for (i64 ry = 0; ry <= 40; ++ry) radii.emplace_back(rx, ry);
+  for (const auto& [rx, ry] : radii) {
+    {
+      // Inside, cut by the clip on every side, and over the screen's corner.
+      const i64 cx = 100 + rx % 7, cy = 120 + ry % 5;
+      const struct {
+        i64 X, Y;
+        raster::ClipRect Clip;
+      } places[] = {{cx, cy, screen},
+                    {cx,
+                     cy,
+                     {static_cast<int>(cx - rx / 2), static_cast<int>(cy - ry / 3),
+                      static_cast<int>(cx + rx / 3), static_cast<int>(cy + ry / 2)}},
+                    {3, ScreenHeight - 4, screen}};
+      for (const auto& place : places) {
+        for (const auto& arc : arcs) {
+          SCOPED_TRACE(testing::Message() << rx << " x " << ry << " at " << place.X << ","
+                                          << place.Y << ", " << arc.Start << " to " << arc.End);
+          MidpointEllipse(want, place.Clip, place.X, place.Y, arc.Start, arc.End, rx, ry, 12);
+          raster::DrawEllipse({got.data(), place.Clip}, place.X, place.Y, arc.Start, arc.End, rx,
+                              ry, 12);
+          // Only the ellipse's box and a margin round it can differ: compared, then put back.
+          const i64 y1 = std::max<i64>(place.Y - ry - 2, 0);
+          const i64 y2 = std::min<i64>(place.Y + ry + 2, ScreenHeight - 1);
+          const i64 x1 = std::max<i64>(place.X - rx - 2, 0);
+          const i64 x2 = std::min<i64>(place.X + rx + 2, ScreenWidth - 1);
+          for (i64 y = y1; y <= y2; ++y) {
+            const auto row = static_cast<std::size_t>(y * ScreenWidth);
+            for (i64 x = x1; x <= x2; ++x) {
+              ASSERT_EQ(got[row + x], want[row + x]) << "at " << x << "," << y;
+            }
+            std::copy_n(&background[row + x1], x2 - x1 + 1, &want[row + x1]);
+            std::copy_n(&background[row + x1], x2 - x1 + 1, &got[row + x1]);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
