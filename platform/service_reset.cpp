@@ -1,6 +1,7 @@
 #include "platform/service_reset.h"
 
 #include "platform/clock.h"
+#include "platform/data_file_cache.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/input.h"
@@ -20,6 +21,7 @@ void ResetServices() {
   HeapSetBudget(DefaultHeapBudget);
   testing::ClearFaults();
   SetRandSeed(0);
+  ForgetDataFiles();
 }
 
 }  // namespace platform
