@@ -85,9 +85,10 @@ std::vector<std::pair<int, int>> Between(const Move& m) {
   return cells;
 }
 
-// Every drag from a ball to any other cell, with whether the rules let it happen.
-std::vector<Move> AllMoves(const Cells& cells) {
-  std::vector<Move> moves;
+// Every drag from a ball to any other cell, with whether the rules let it happen, into
+// `moves` (kept from turn to turn: a board has thousands).
+void AllMoves(const Cells& cells, std::vector<Move>& moves) {
+  moves.clear();
   for (int c = 1; c <= BoardCells; ++c)
     for (int r = 1; r <= BoardCells; ++r) {
       if (cells[c][r] == EmptyCell) continue;
@@ -107,7 +108,6 @@ std::vector<Move> AllMoves(const Cells& cells) {
           moves.push_back(m);
         }
     }
-  return moves;
 }
 
 // One run of the program, from the intro to the confirmed quit.
@@ -315,9 +315,12 @@ class Player : public platform::Backend {
       AwaitDialog();
       return;
     }
-    const std::vector<Move> moves = AllMoves(cells);
-    std::vector<Move> legal, refused;
-    for (const Move& m : moves) (m.Legal ? legal : refused).push_back(m);
+    AllMoves(cells, moves_);
+    std::vector<Move>& legal = legal_;
+    std::vector<Move>& refused = refused_;
+    legal.clear();
+    refused.clear();
+    for (const Move& m : moves_) (m.Legal ? legal : refused).push_back(m);
     if (legal.empty()) {
       // No ball at all: nothing but a new game goes on.
       ++report_.Abandoned;
@@ -620,6 +623,7 @@ class Player : public platform::Backend {
   int waited_ = 0;
 
   Move move_;
+  std::vector<Move> moves_, legal_, refused_;
   bool gameOver_ = false;
   int gamesThisRun_ = 0;
   bool quitAnswered_ = false;
