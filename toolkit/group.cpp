@@ -128,10 +128,26 @@ void Group::HandleEvent(Event& event) {
     Current->Focus();
   }
 
+  // The pointer as read for the views left out, while nothing has run since: only code
+  // that runs can move the program clock and with it the input.
+  MouseState mouse{};
+  bool mouseRead = false;
   View* child = First;
   do {
-    ReadKeyEvent(event);
-    child->HandleEvent(event);
+    if (platform::KeyPressed()) {
+      TakeKeyEvent(event);
+      mouseRead = false;  // a key's second code may have been waited for
+    }
+    bool inert = false;
+    if (child->InertAway && event.What != EvHint && event.What != EvActivate) {
+      if (!mouseRead) ReadMouse(mouse);
+      mouseRead = true;
+      inert = !child->Contains(mouse);
+    }
+    if (!inert) {
+      child->HandleEvent(event);
+      mouseRead = false;
+    }
 
     if (event.What == EvKey && event.CharCode == 9) {
       Current->Unfocus();
@@ -141,11 +157,13 @@ void Group::HandleEvent(Event& event) {
         FocusPos = Current == First ? 1 : static_cast<std::int16_t>(FocusPos + 1);
       } while (!Current->Selectable && Current != start);
       if (Current != start || start->Selectable) Current->Focus();
+      mouseRead = false;
       event.What = EvNothing;
     } else if (event.What == EvKey && event.CharCode == 13 && Current->Selectable) {
       event.What = EvActivate;
       ServedPos = FocusPos;
       Current->HandleEvent(event);
+      mouseRead = false;
     }
 
     ++ServedPos;
