@@ -138,16 +138,27 @@ void Group::HandleEvent(Event& event) {
       TakeKeyEvent(event);
       mouseRead = false;  // a key's second code may have been waited for
     }
-    bool inert = false;
-    if (child->InertAway && event.What != EvHint && event.What != EvActivate) {
+    // Views that would do nothing are left out, as many in a row as there are: with no key
+    // and no event for them, nothing that the turn of each would look at changes.
+    if (event.What != EvHint && event.What != EvActivate && event.What != EvKey &&
+        event.What != EvEndModal && event.What != EvCancelModal) {
       if (!mouseRead) ReadMouse(mouse);
       mouseRead = true;
-      inert = !child->Contains(mouse);
+      std::int16_t served = ServedPos;
+      View* const start = child;
+      bool passEnded = false;
+      while (child->InertAway && !child->Contains(mouse)) {
+        ++served;
+        child = child->Next;
+        passEnded = child == nullptr || child == First;
+        if (passEnded) break;
+      }
+      ServedPos = served;
+      if (passEnded) return;
+      if (child != start) continue;  // its turn starts with the key poll like any other
     }
-    if (!inert) {
-      child->HandleEvent(event);
-      mouseRead = false;
-    }
+    child->HandleEvent(event);
+    mouseRead = false;
 
     if (event.What == EvKey && event.CharCode == 9) {
       Current->Unfocus();
