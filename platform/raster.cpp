@@ -313,12 +313,19 @@ u64 LargeEllipse(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i6
 // ---- flood fill ----
 
 // Pixels filled by the current flood fill carry its stamp, so that an area that already
-// holds the fill colour is still filled once and the fill always ends.
-std::uint8_t fillStamps[ScreenWidth * ScreenHeight];
-std::uint8_t fillGeneration = 0;
-std::vector<std::uint32_t> fillStack;
+// holds the fill colour is still filled once and the fill always ends. Sixteen bits: the
+// stamps are cleared once in 65535 fills.
+std::uint16_t fillStamps[ScreenWidth * ScreenHeight];
+std::uint16_t fillGeneration = 0;
+// A place to fill from, with the span on the row next to it whose scan found it: that span
+// is filled already, so its part of this row's scan back there is left out.
+struct FillSeed {
+  std::uint32_t At;
+  int FromRow, FromLeft, FromRight;
+};
+std::vector<FillSeed> fillStack;
 
-std::uint8_t NextFillGeneration() {
+std::uint16_t NextFillGeneration() {
   if (++fillGeneration == 0) {
     std::memset(fillStamps, 0, sizeof fillStamps);
     fillGeneration = 1;
@@ -461,41 +468,47 @@ u64 FloodFill(const Target& t, i64 x, i64 y, std::uint8_t border, std::uint8_t c
   if (!Inside(c, x, y)) return 0;
   std::uint8_t* const pixels = t.Pixels;
   if (pixels[y * ScreenWidth + x] == border) return 0;
-  const std::uint8_t stamp = NextFillGeneration();
+  const std::uint16_t stamp = NextFillGeneration();
   auto open = [&](std::uint32_t at) { return pixels[at] != border && fillStamps[at] != stamp; };
 
   u64 filled = 0;
   fillStack.clear();
-  fillStack.push_back(static_cast<std::uint32_t>(y * ScreenWidth + x));
+  fillStack.push_back({static_cast<std::uint32_t>(y * ScreenWidth + x), -1, 0, -1});
+  // One seed for every open run in columns from..to of a row.
+  auto seedRuns = [&](int next, int from, int to, int row, int left, int right) {
+    std::uint32_t at = static_cast<std::uint32_t>(next * ScreenWidth + from);
+    const std::uint32_t end = static_cast<std::uint32_t>(next * ScreenWidth + to);
+    while (at <= end && from <= to) {
+      while (at <= end && !open(at)) ++at;
+      if (at > end) break;
+      fillStack.push_back({at, row, left, right});
+      while (at <= end && open(at)) ++at;
+    }
+  };
   while (!fillStack.empty()) {
-    const std::uint32_t seed = fillStack.back();
+    const FillSeed seed = fillStack.back();
     fillStack.pop_back();
-    if (!open(seed)) continue;
-    const int row = static_cast<int>(seed / ScreenWidth);
+    if (!open(seed.At)) continue;
+    const int row = static_cast<int>(seed.At / ScreenWidth);
     const std::uint32_t rowStart = static_cast<std::uint32_t>(row) * ScreenWidth;
-    std::uint32_t left = seed;
-    std::uint32_t right = seed;
+    std::uint32_t left = seed.At;
+    std::uint32_t right = seed.At;
     const std::uint32_t minAt = rowStart + static_cast<std::uint32_t>(c.X1);
     const std::uint32_t maxAt = rowStart + static_cast<std::uint32_t>(c.X2);
     while (left > minAt && open(left - 1)) --left;
     while (right < maxAt && open(right + 1)) ++right;
-    for (std::uint32_t at = left; at <= right; ++at) {
-      pixels[at] = colour;
-      fillStamps[at] = stamp;
-    }
+    std::memset(pixels + left, colour, right - left + 1);
+    std::fill(fillStamps + left, fillStamps + right + 1, stamp);
     filled += right - left + 1;
-    // One seed for every open run next to the span, above and below.
+    // Above and below; on the row it was found from, not under the span that found it.
+    const int x1 = static_cast<int>(left - rowStart), x2 = static_cast<int>(right - rowStart);
     for (const int next : {row - 1, row + 1}) {
       if (next < c.Y1 || next > c.Y2) continue;
-      const std::uint32_t shift = static_cast<std::uint32_t>(next - row) * ScreenWidth;
-      bool inRun = false;
-      for (std::uint32_t at = left + shift; at <= right + shift; ++at) {
-        if (open(at)) {
-          if (!inRun) fillStack.push_back(at);
-          inRun = true;
-        } else {
-          inRun = false;
-        }
+      if (next != seed.FromRow) {
+        seedRuns(next, x1, x2, row, x1, x2);
+      } else {
+        seedRuns(next, x1, std::min(x2, seed.FromLeft - 1), row, x1, x2);
+        seedRuns(next, std::max(x1, seed.FromRight + 1), x2, row, x1, x2);
       }
     }
   }

@@ -1,5 +1,6 @@
 // The raster loops against plain reference drawings kept here: every pixel of an ellipse,
-// whole or an arc, clipped or not, is the one the midpoint rule puts there.
+// whole or an arc, clipped or not, is the one the midpoint rule puts there; a flood fill
+// fills exactly the area a search from pixel to pixel finds.
 #include "platform/raster.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -114,6 +116,81 @@ TEST(RasterTest, EllipsesArePutWhereTheMidpointRuleSays) {
         }
       }
     }
+  }
+}
+
+// The 4-connected area round the seed that does not hold the border colour, inside the
+// clip, found pixel by pixel.
+std::uint64_t SearchedFill(Frame& frame, const raster::ClipRect& clip, i64 x, i64 y,
+                           std::uint8_t border, std::uint8_t colour) {
+  auto at = [](i64 px, i64 py) { return static_cast<std::size_t>(py * ScreenWidth + px); };
+  if (x < clip.X1 || x > clip.X2 || y < clip.Y1 || y > clip.Y2 || frame[at(x, y)] == border)
+    return 0;
+  std::vector<bool> seen(frame.size());
+  std::vector<std::pair<i64, i64>> todo{{x, y}}, area;
+  seen[at(x, y)] = true;
+  while (!todo.empty()) {
+    const auto [px, py] = todo.back();
+    todo.pop_back();
+    area.emplace_back(px, py);
+    const std::pair<i64, i64> next[] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+    for (const auto& [nx, ny] : next) {
+      if (nx < clip.X1 || nx > clip.X2 || ny < clip.Y1 || ny > clip.Y2) continue;
+      if (seen[at(nx, ny)] || frame[at(nx, ny)] == border) continue;
+      seen[at(nx, ny)] = true;
+      todo.emplace_back(nx, ny);
+    }
+  }
+  for (const auto& [px, py] : area) frame[at(px, py)] = colour;
+  return area.size();
+}
+
+// Random outlines, rings, bars and specks in a few colours, filled from random seeds with
+// a border and a fill colour that may be anything there (the fill colour often already
+// fills the area), in random clips and from seeds outside them; more fills than the fill
+// marks can tell apart before they start over.
+TEST(RasterTest, FloodFillFillsExactlyTheAreaASearchFinds) {
+  std::mt19937 random(20240611);
+  auto number = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  Frame got(ScreenWidth * ScreenHeight), want;
+  for (int round = 0; round < 700; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    // A small scene in a corner of its own, so that rounds cost little.
+    const int x0 = number(0, 480), y0 = number(0, 320);
+    const raster::ClipRect scene{x0, y0, x0 + 159, y0 + 159};
+    const raster::Target target{got.data(), scene};
+    std::fill(got.begin(), got.end(), static_cast<std::uint8_t>(number(0, 3)));
+    for (int shape = number(0, 12); shape > 0; --shape) {
+      const auto colour = static_cast<std::uint8_t>(number(0, 3));
+      const i64 cx = x0 + number(-20, 180), cy = y0 + number(-20, 180);
+      switch (number(0, 3)) {
+        case 0:
+          raster::DrawCircle(target, cx, cy, number(0, 70), colour);
+          break;
+        case 1:
+          raster::DrawEllipse(target, cx, cy, 0, 360, number(0, 80), number(0, 80), colour);
+          break;
+        case 2:
+          raster::FillRect(target, cx, cy, cx + number(-40, 40), cy + number(-40, 40), colour);
+          break;
+        default:
+          raster::DrawLine(target, cx, cy, x0 + number(-20, 180), y0 + number(-20, 180),
+                           {colour, false, 0xFFFF});
+          break;
+      }
+    }
+    const raster::ClipRect clip =
+        number(0, 2) == 0 ? scene
+                          : raster::ClipRect{x0 + number(0, 60), y0 + number(0, 60),
+                                             x0 + number(80, 159), y0 + number(80, 159)};
+    const i64 x = x0 + number(-5, 164), y = y0 + number(-5, 164);
+    const auto border = static_cast<std::uint8_t>(number(0, 3));
+    const auto colour = static_cast<std::uint8_t>(number(0, 4));
+    want = got;
+    const std::uint64_t wantCount = SearchedFill(want, clip, x, y, border, colour);
+    const std::uint64_t gotCount = raster::FloodFill({got.data(), clip}, x, y, border, colour);
+    EXPECT_EQ(gotCount, wantCount);
+    ASSERT_TRUE(got == want);
   }
 }
 
