@@ -312,26 +312,22 @@ u64 LargeEllipse(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i6
 
 // ---- flood fill ----
 
-// Pixels filled by the current flood fill carry its stamp, so that an area that already
-// holds the fill colour is still filled once and the fill always ends. Sixteen bits: the
-// stamps are cleared once in 65535 fills.
-std::uint16_t fillStamps[ScreenWidth * ScreenHeight];
-std::uint16_t fillGeneration = 0;
+// While a fill runs, the pixels it has taken hold this value, which no colour number has
+// (they are 0 to 15): closed to the fill, and told apart from pixels that held the fill
+// colour before it. Once the area is complete, its spans get the colour.
+constexpr std::uint8_t Taken = 0x80;
+
 // A place to fill from, with the span on the row next to it whose scan found it: that span
-// is filled already, so its part of this row's scan back there is left out.
+// is taken already, so its part of this row's scan back there is left out.
 struct FillSeed {
   std::uint32_t At;
   int FromRow, FromLeft, FromRight;
 };
+struct FillSpan {
+  std::uint32_t Left, Right;
+};
 std::vector<FillSeed> fillStack;
-
-std::uint16_t NextFillGeneration() {
-  if (++fillGeneration == 0) {
-    std::memset(fillStamps, 0, sizeof fillStamps);
-    fillGeneration = 1;
-  }
-  return fillGeneration;
-}
+std::vector<FillSpan> fillSpans;
 
 // ---- images ----
 
@@ -374,9 +370,41 @@ void PutRows(const Target& t, i64 x, i64 y, i64 x1, i64 x2, i64 y1, i64 y2,
   }
 }
 
+// A solid line in the copy mode with both ends inside the clip, so all of it: the steps of
+// WalkLine from the first point, without the clip's arithmetic.
+u64 SolidLineInside(const Target& t, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  const int dx = x2 - x1, dy = y2 - y1;
+  const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const bool xMajor = adx >= ady;
+  const int n = xMajor ? adx : ady, m = xMajor ? ady : adx;
+  if (m == 0 && xMajor) {  // horizontal: one row fill
+    std::memset(At(t, std::min(x1, x2), y1), colour, static_cast<std::size_t>(n + 1));
+    return static_cast<u64>(n + 1);
+  }
+  const int sa = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int sb = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int stepA = xMajor ? sa : sa * ScreenWidth;
+  const int stepB = xMajor ? sb * ScreenWidth : sb;
+  std::uint8_t* at = At(t, x1, y1);
+  int rem = n;
+  const int twoN = 2 * n, twoM = 2 * m, stepBoth = stepA + stepB;
+  for (int i = 0; i <= n; ++i) {
+    *at = colour;
+    rem += twoM;
+    const bool minor = rem >= twoN;
+    rem = minor ? rem - twoN : rem;
+    at += minor ? stepBoth : stepA;
+  }
+  return static_cast<u64>(n + 1);
+}
+
 }  // namespace
 
 u64 DrawLine(const Target& t, i64 x1, i64 y1, i64 x2, i64 y2, const Pen& pen) {
+  if (pen.Pattern == 0xFFFF && !pen.Xor && Inside(t.Clip, x1, y1) && Inside(t.Clip, x2, y2)) {
+    return SolidLineInside(t, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                           static_cast<int>(y2), pen.Colour);
+  }
   const i64 dx = x2 - x1;
   const i64 dy = y2 - y1;
   const i64 adx = dx < 0 ? -dx : dx;
@@ -468,11 +496,11 @@ u64 FloodFill(const Target& t, i64 x, i64 y, std::uint8_t border, std::uint8_t c
   if (!Inside(c, x, y)) return 0;
   std::uint8_t* const pixels = t.Pixels;
   if (pixels[y * ScreenWidth + x] == border) return 0;
-  const std::uint16_t stamp = NextFillGeneration();
-  auto open = [&](std::uint32_t at) { return pixels[at] != border && fillStamps[at] != stamp; };
+  auto open = [&](std::uint32_t at) { return pixels[at] != border && pixels[at] != Taken; };
 
   u64 filled = 0;
   fillStack.clear();
+  fillSpans.clear();
   fillStack.push_back({static_cast<std::uint32_t>(y * ScreenWidth + x), -1, 0, -1});
   // One seed for every open run in columns from..to of a row.
   auto seedRuns = [&](int next, int from, int to, int row, int left, int right) {
@@ -497,8 +525,8 @@ u64 FloodFill(const Target& t, i64 x, i64 y, std::uint8_t border, std::uint8_t c
     const std::uint32_t maxAt = rowStart + static_cast<std::uint32_t>(c.X2);
     while (left > minAt && open(left - 1)) --left;
     while (right < maxAt && open(right + 1)) ++right;
-    std::memset(pixels + left, colour, right - left + 1);
-    std::fill(fillStamps + left, fillStamps + right + 1, stamp);
+    std::memset(pixels + left, Taken, right - left + 1);
+    fillSpans.push_back({left, right});
     filled += right - left + 1;
     // Above and below; on the row it was found from, not under the span that found it.
     const int x1 = static_cast<int>(left - rowStart), x2 = static_cast<int>(right - rowStart);
@@ -512,6 +540,8 @@ u64 FloodFill(const Target& t, i64 x, i64 y, std::uint8_t border, std::uint8_t c
       }
     }
   }
+  for (const FillSpan& span : fillSpans)
+    std::memset(pixels + span.Left, colour, span.Right - span.Left + 1);
   return filled;
 }
 

@@ -1,6 +1,7 @@
-// The raster loops against plain reference drawings kept here: every pixel of an ellipse,
-// whole or an arc, clipped or not, is the one the midpoint rule puts there; a flood fill
-// fills exactly the area a search from pixel to pixel finds.
+// The raster loops against plain reference drawings kept here: every pixel of a line is
+// the one its definition puts there, and of an ellipse, whole or an arc, the one the
+// midpoint rule puts there, clipped or not; a flood fill fills exactly the area a search
+// from pixel to pixel finds.
 #include "platform/raster.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,56 @@ namespace {
 using namespace platform;
 using i64 = std::int64_t;
 using Frame = std::vector<std::uint8_t>;
+
+// The line by its definition: steps i = 0 .. n along the major axis, the minor coordinate
+// b0 + sb * floor((2 i m + n) / (2 n)), each point clipped on its own, the pattern's bit
+// 15 - i % 16 deciding whether it is put (exclusive-or or copy); counts the points inside.
+std::uint64_t DefinedLine(Frame& frame, const raster::ClipRect& clip, i64 x1, i64 y1, i64 x2,
+                          i64 y2, const raster::Pen& pen) {
+  const i64 dx = x2 - x1, dy = y2 - y1;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const i64 n = xMajor ? std::abs(dx) : std::abs(dy), m = xMajor ? std::abs(dy) : std::abs(dx);
+  const i64 sa = (xMajor ? dx : dy) < 0 ? -1 : 1, sb = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  std::uint64_t inside = 0;
+  for (i64 i = 0; i <= n; ++i) {
+    const i64 minor = n == 0 ? 0 : (2 * i * m + n) / (2 * n);
+    const i64 x = xMajor ? x1 + sa * i : x1 + sb * minor;
+    const i64 y = xMajor ? y1 + sb * minor : y1 + sa * i;
+    if (x < clip.X1 || x > clip.X2 || y < clip.Y1 || y > clip.Y2) continue;
+    ++inside;
+    if (((pen.Pattern >> (15 - i % 16)) & 1u) == 0) continue;
+    std::uint8_t& pixel = frame[static_cast<std::size_t>(y * ScreenWidth + x)];
+    pixel = pen.Xor ? pixel ^ pen.Colour : pen.Colour;
+  }
+  return inside;
+}
+
+TEST(RasterTest, LinesArePutWhereTheirDefinitionSays) {
+  std::mt19937 random(77);
+  auto number = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  Frame background(ScreenWidth * ScreenHeight);
+  for (std::size_t i = 0; i < background.size(); ++i) background[i] = i % 11;
+  Frame want = background, got = background;
+  const raster::Pen pens[] = {{9, false, 0xFFFF}, {9, true, 0xFFFF}, {5, false, 0xF0F3}};
+  for (int round = 0; round < 3000; ++round) {
+    // Short and long, inside the clip, across its edges and far off; every fourth one a
+    // point or a row.
+    const int reach = number(0, 1) == 0 ? 6 : 700;
+    const i64 x1 = number(-60, 700), y1 = number(-60, 540);
+    const i64 x2 = x1 + number(-reach, reach),
+              y2 = round % 4 == 0 ? y1 : y1 + number(-reach, reach);
+    const raster::ClipRect clip =
+        number(0, 1) == 0
+            ? raster::ClipRect{0, 0, ScreenWidth - 1, ScreenHeight - 1}
+            : raster::ClipRect{number(0, 300), number(0, 200), number(310, 639), number(210, 479)};
+    const raster::Pen& pen = pens[round % 3];
+    SCOPED_TRACE(testing::Message()
+                 << "round " << round << ": " << x1 << "," << y1 << " to " << x2 << "," << y2);
+    EXPECT_EQ(raster::DrawLine({got.data(), clip}, x1, y1, x2, y2, pen),
+              DefinedLine(want, clip, x1, y1, x2, y2, pen));
+    ASSERT_TRUE(got == want);
+  }
+}
 
 // The midpoint ellipse with the exact value of the ellipse at every midpoint; each point
 // is kept when its angle on the circle the ellipse is squeezed from lies on the arc, and
@@ -147,8 +198,7 @@ std::uint64_t SearchedFill(Frame& frame, const raster::ClipRect& clip, i64 x, i6
 
 // Random outlines, rings, bars and specks in a few colours, filled from random seeds with
 // a border and a fill colour that may be anything there (the fill colour often already
-// fills the area), in random clips and from seeds outside them; more fills than the fill
-// marks can tell apart before they start over.
+// fills the area), in random clips and from seeds outside them.
 TEST(RasterTest, FloodFillFillsExactlyTheAreaASearchFinds) {
   std::mt19937 random(20240611);
   auto number = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
