@@ -317,10 +317,12 @@ u64 LargeEllipse(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i6
 // colour before it. Once the area is complete, its spans get the colour.
 constexpr std::uint8_t Taken = 0x80;
 
-// A place to fill from, with the span on the row next to it whose scan found it: that span
-// is taken already, so its part of this row's scan back there is left out.
+// A place to fill from: the start of an open run a scan found, up to the last pixel of it
+// the scan saw, and the span on the row next to it whose scan that was. The span is taken
+// already, so its part of this row's scan back there is left out. While the start is still
+// open, so is the run: pixels are taken only in whole open runs.
 struct FillSeed {
-  std::uint32_t At;
+  std::uint32_t At, SeenTo;
   int FromRow, FromLeft, FromRight;
 };
 struct FillSpan {
@@ -501,7 +503,8 @@ u64 FloodFill(const Target& t, i64 x, i64 y, std::uint8_t border, std::uint8_t c
   u64 filled = 0;
   fillStack.clear();
   fillSpans.clear();
-  fillStack.push_back({static_cast<std::uint32_t>(y * ScreenWidth + x), -1, 0, -1});
+  const auto start = static_cast<std::uint32_t>(y * ScreenWidth + x);
+  fillStack.push_back({start, start, -1, 0, -1});
   // One seed for every open run in columns from..to of a row.
   auto seedRuns = [&](int next, int from, int to, int row, int left, int right) {
     std::uint32_t at = static_cast<std::uint32_t>(next * ScreenWidth + from);
@@ -509,8 +512,9 @@ u64 FloodFill(const Target& t, i64 x, i64 y, std::uint8_t border, std::uint8_t c
     while (at <= end && from <= to) {
       while (at <= end && !open(at)) ++at;
       if (at > end) break;
-      fillStack.push_back({at, row, left, right});
+      const std::uint32_t runStart = at;
       while (at <= end && open(at)) ++at;
+      fillStack.push_back({runStart, at - 1, row, left, right});
     }
   };
   while (!fillStack.empty()) {
@@ -520,7 +524,7 @@ u64 FloodFill(const Target& t, i64 x, i64 y, std::uint8_t border, std::uint8_t c
     const int row = static_cast<int>(seed.At / ScreenWidth);
     const std::uint32_t rowStart = static_cast<std::uint32_t>(row) * ScreenWidth;
     std::uint32_t left = seed.At;
-    std::uint32_t right = seed.At;
+    std::uint32_t right = seed.SeenTo;
     const std::uint32_t minAt = rowStart + static_cast<std::uint32_t>(c.X1);
     const std::uint32_t maxAt = rowStart + static_cast<std::uint32_t>(c.X2);
     while (left > minAt && open(left - 1)) --left;

@@ -203,14 +203,14 @@ TEST(RasterTest, FloodFillFillsExactlyTheAreaASearchFinds) {
   std::mt19937 random(20240611);
   auto number = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   Frame got(ScreenWidth * ScreenHeight), want;
-  for (int round = 0; round < 700; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     // A small scene in a corner of its own, so that rounds cost little.
     const int x0 = number(0, 480), y0 = number(0, 320);
     const raster::ClipRect scene{x0, y0, x0 + 159, y0 + 159};
     const raster::Target target{got.data(), scene};
     std::fill(got.begin(), got.end(), static_cast<std::uint8_t>(number(0, 3)));
-    for (int shape = number(0, 12); shape > 0; --shape) {
+    for (int shape = number(0, 30); shape > 0; --shape) {
       const auto colour = static_cast<std::uint8_t>(number(0, 3));
       const i64 cx = x0 + number(-20, 180), cy = y0 + number(-20, 180);
       switch (number(0, 3)) {
