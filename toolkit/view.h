@@ -55,8 +55,8 @@ class View {
   bool Selectable;
   bool Visible = true;
   // HandleEvent does nothing while the pointer is off the view, unless the event is a hint
-  // or an activation: a group's pass then leaves the view out. A kind that overrides
-  // HandleEvent sets it only when that stays true.
+  // or an activation: a group's pass then leaves the view out. Buttons and labels set it;
+  // a kind of theirs that overrides HandleEvent clears it unless that stays true.
   bool InertAway = false;
   bool Hovering = false;
   std::uint16_t HoverCount = 0;
