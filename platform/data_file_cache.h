@@ -1,7 +1,5 @@
-// The game's data files (pictures, the intro's strokes, the stroked fonts, the hint file)
-// kept in memory once a reader has read one whole and without fault, by its full path, so
-// that each is read from the disk once per run; the hint file, which a player may edit
-// while the game runs, is kept with its stamp and read again once that changed.
+// Data files (pictures, intro strokes, stroked fonts, hint file) kept in memory by full
+// path once read whole and without fault, so that each is read from the disk once per run.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +8,9 @@
 
 namespace platform {
 
-// What tells that a file was written or replaced: its identity, size and time stamps.
+// What tells that a file was written or replaced: its identity, size and time stamps. The
+// hint file, which a player may edit while the game runs, is kept with its stamp and read
+// again once that changed.
 struct FileStamp {
   std::uint64_t Device = 0, Inode = 0, Size = 0;
   std::int64_t ModifiedNs = 0, ChangedNs = 0;

@@ -1,7 +1,5 @@
-// The raster loops against plain reference drawings kept here: every pixel of a line is
-// the one its definition puts there, and of an ellipse, whole or an arc, the one the
-// midpoint rule puts there, clipped or not; a flood fill fills exactly the area a search
-// from pixel to pixel finds.
+// The raster loops against plain reference drawings kept here: lines by their definition,
+// ellipses by the midpoint rule, flood fills by a search from pixel to pixel.
 #include "platform/raster.h"
 
 #include <gtest/gtest.h>
