@@ -1,6 +1,7 @@
 #include "platform/service_reset.h"
 
 #include "platform/clock.h"
+#include "platform/data_file_cache.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/heap.h"
@@ -25,6 +26,7 @@ void ResetServices() {
   SetStatusNote("");
   ListenToStatusNote(nullptr);
   SetRandSeed(0);
+  ForgetDataFiles();
 }
 
 }  // namespace platform
