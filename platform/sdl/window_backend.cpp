@@ -85,6 +85,9 @@ struct WindowBackend::Impl : PacerHost {
   // A watched recording: held while paused, paced at its speed or unpaced on the way to a
   // goal, started again when asked.
   void WatchAtWaitPoint();
+  // The pacing as the viewer wants it now: also between wait points, where the program
+  // may draw for a long time.
+  void FollowViewer();
   void Rest();
 
   Options options;
@@ -203,6 +206,11 @@ void WindowBackend::Impl::WatchAtWaitPoint() {
   if (viewer.EndsAtWaitPoint()) HoldLastFrame();
   if (viewer.Holding() && !Stopping()) Rest();
   if (viewer.StartAgain() && !Stopping()) throw ReplayRestart();
+  FollowViewer();
+}
+
+void WindowBackend::Impl::FollowViewer() {
+  const ReplayViewer& viewer = replay->Viewer();
   pacer.SetPaced(options.Paced && !viewer.Fast());
   if (pacer.Speed() != viewer.Speed()) pacer.SetSpeed(viewer.Speed());
 }
@@ -274,7 +282,10 @@ bool WindowBackend::Impl::WaitForEvents(std::int64_t timeoutUs) {
 }
 
 void WindowBackend::Impl::Handle(const SDL_Event& e) {
-  if (replay && replay->Intercept(e, closed)) return;
+  if (replay && replay->Intercept(e, closed)) {
+    FollowViewer();
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       closed = true;
@@ -409,6 +420,13 @@ bool WindowBackend::StartsAgain() const {
   return impl_->replay && impl_->replay->Viewer().StartAgain();
 }
 
+bool WindowBackend::HoldsEndOfWatched() {
+  Impl& m = *impl_;
+  if (!m.replay) return false;
+  m.HoldLastFrame();
+  return m.replay->Viewer().StartAgain();
+}
+
 void WindowBackend::StartedAgain() {
   impl_->replay->Viewer().Restarted();
 }
@@ -473,8 +491,10 @@ int RunInWindow(const std::function<int()>& program, const WindowBackend::Option
     return 1;
   }
   ProgramEnd end = RunProgram(*backend, program);
-  // A watched recording goes back: the program runs again from the beginning.
-  while (end.How == ProgramEnd::Stopped && backend->StartsAgain()) {
+  // A watched recording goes back: the program runs again from the beginning; one whose
+  // program ended by itself stays at its end until the watcher goes back or stops.
+  while ((end.How == ProgramEnd::Stopped && backend->StartsAgain()) ||
+         (end.How == ProgramEnd::Returned && backend->HoldsEndOfWatched())) {
     ResetClock();
     ClearKeyboard();
     ResetMouseDriver();

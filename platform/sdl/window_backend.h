@@ -56,6 +56,9 @@ class WindowBackend : public Backend {
   // The watched recording asked to go back: the program is to run again from the start.
   bool StartsAgain() const;
   void StartedAgain();
+  // The watched program ended by itself: its last picture stays until the watcher stops
+  // (false) or goes back (true).
+  bool HoldsEndOfWatched();
 
   // Handles every window event waiting now.
   void HandleEvents();

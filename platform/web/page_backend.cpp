@@ -114,6 +114,12 @@ class PageBackend : public Backend, PacerHost {
   // A watched recording asked to go back: the program runs again from the start.
   bool StartsAgain() const { return viewer_ && viewer_->StartAgain(); }
   void StartedAgain() { viewer_->Restarted(); }
+  // The watched program ended by itself: its end stays until the watcher goes back.
+  bool HoldsEndOfWatched() {
+    if (!viewer_) return false;
+    Rest(true);
+    return true;
+  }
   void FileReplaced(const std::string& name) override;
   std::uint32_t ClockSeed() override { return pacer_.Seed(); }
 
@@ -141,6 +147,9 @@ class PageBackend : public Backend, PacerHost {
   // A watched recording: the page's commands, the position shown, a rest while paused or
   // at the end.
   void TakeCommands();
+  // The pacing as the viewer wants it now: also between wait points, where the program
+  // may draw for a long time.
+  void FollowViewer();
   void ShowPosition(bool now);
   void Rest(bool atEnd);
 
@@ -245,6 +254,7 @@ void PageBackend::TakeCommands() {
         break;
     }
   }
+  FollowViewer();
 }
 
 void PageBackend::ShowPosition(bool now) {
@@ -265,6 +275,10 @@ void PageBackend::WaitPoint() {
   if (viewer_->EndsAtWaitPoint()) Rest(true);
   if (viewer_->Holding()) Rest(false);
   if (viewer_->StartAgain()) throw ReplayRestart();
+  FollowViewer();
+}
+
+void PageBackend::FollowViewer() {
   pacer_.SetPaced(!viewer_->Fast());
   if (pacer_.Speed() != viewer_->Speed()) pacer_.SetSpeed(viewer_->Speed());
 }
@@ -338,8 +352,10 @@ int Run(const std::function<int()>& program, const InputScript* watched) {
     return 1;
   }
   ProgramEnd end = RunProgram(*backend, program);
-  // A watched recording goes back: the program runs again from the beginning.
-  while (end.How == ProgramEnd::Stopped && backend->StartsAgain()) {
+  // A watched recording goes back: the program runs again from the beginning; one whose
+  // program ended by itself stays at its end until the watcher goes back.
+  while ((end.How == ProgramEnd::Stopped && backend->StartsAgain()) ||
+         (end.How == ProgramEnd::Returned && backend->HoldsEndOfWatched())) {
     ResetClock();
     ClearKeyboard();
     ResetMouseDriver();

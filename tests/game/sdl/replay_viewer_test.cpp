@@ -149,4 +149,42 @@ TEST_F(ReplayViewerTest, StepsLandOnThePicturesJustAfterTheirTurns) {
   EXPECT_NE(rests[5].Title.find(", 2x, at the end"), std::string::npos) << rests[5].Title;
 }
 
+TEST_F(ReplayViewerTest, ARecordingThatQuitsStaysAtItsEndAndGoesBack) {
+  // The same game, then the quit question answered: the program ends by itself.
+  const platform::InputScript script = platform::ParseScript(
+      testsupport::ReadFileText(fs::path(VORTEL_SOURCE_DIR) / "tests/install/game_over.script") +
+      "key esc\nwait 500\nkey esc\nwait 500\nkey enter\nwait 5000\n");
+  char program[] = "vortel";
+  char* argv[] = {program, nullptr};
+  std::vector<std::pair<std::uint32_t, bool>> rests;  // turn, at the end
+  std::optional<ReplayScoreTable> table;
+  platform::WindowBackend::Options options;
+  options.Scale = 1;
+  options.Sound = false;
+  options.Signals = false;
+  options.Paced = false;
+  options.Replay = &script;
+  options.ReplayResting = [&](const platform::ReplayViewer& viewer) {
+    rests.emplace_back(viewer.Turn(), viewer.AtEnd());
+    if (rests.size() == 1) Key(SDLK_LEFT);  // after the quit: back to the last turn
+    if (rests.size() == 2) Key(SDLK_END);
+    if (rests.size() == 3) Key(SDLK_a);  // at the end any other key stops
+  };
+  bool quit = false;
+  const int code = platform::RunInWindow(
+      [&] {
+        table.reset();
+        table.emplace(std::nullopt);
+        const int game = VortelMain(1, argv);
+        quit = true;
+        return game;
+      },
+      options);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(quit);
+  const std::vector<std::pair<std::uint32_t, bool>> expected = {
+      {24, true}, {24, false}, {24, true}};
+  EXPECT_EQ(rests, expected);
+}
+
 }  // namespace
