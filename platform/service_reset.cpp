@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/input.h"
+#include "platform/play_modes.h"
 #include "platform/random.h"
 #include "platform/speaker.h"
 
@@ -20,6 +21,7 @@ void ResetServices() {
   HeapSetBudget(DefaultHeapBudget);
   testing::ClearFaults();
   SetRandSeed(0);
+  ResetPlayModes();
 }
 
 }  // namespace platform
