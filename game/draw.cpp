@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "game/colour_marks.h"
 #include "game/recolour.h"
 #include "game/state.h"
 #include "platform/clock.h"
@@ -76,6 +77,7 @@ void DrawCell(int column, int row, int colour) {
     const int cx = CellCentreX(column);
     const int cy = CellCentreY(row);
     PaintBall(cx, cy, BallRadius(), colour);
+    DrawColourMark(cx, cy, colour, MarkSize::Ball);
     // A black rim two pixels wide.
     platform::SetColor(0);
     platform::Circle(cx, cy, Half() - 4);
@@ -114,6 +116,7 @@ void SpinBall(int cx, int cy, int r, int colour) {
 
 void DrawColourLegend(int m) {
   HideMouse();
+  LegendColour = static_cast<std::int16_t>(m);
   const int unit = CellSize / 5;
   const int radius = unit - 2;
   const int column2 = LegendLeft + 2 * unit + 2;
@@ -126,6 +129,9 @@ void DrawColourLegend(int m) {
     DrawBall(column2, y, radius, i);
     DrawBall(column3 + 1, y + 1, radius, 0);
     DrawBall(column3, y, radius, RecolouredBy(i, m));
+    DrawColourMark(LegendLeft, y, m, MarkSize::LegendDisc);
+    DrawColourMark(column2, y, i, MarkSize::LegendDisc);
+    DrawColourMark(column3, y, RecolouredBy(i, m), MarkSize::LegendDisc);
     platform::SetColor(0);
     platform::Circle(LegendLeft, y, radius);
     platform::Circle(column2, y, radius);

@@ -22,6 +22,7 @@ std::int16_t StepDelay = 0;
 std::int16_t FlashDelay = 0;
 bool BoardFull = false;
 bool MoveDone = false;
+std::int16_t LegendColour = 0;
 
 std::string LeaderName;
 std::int16_t LeaderScore = 0;
@@ -55,6 +56,7 @@ void ResetGameState() {
   LegendTop = BoardTop + 10;
   BoardFull = false;
   MoveDone = false;
+  LegendColour = 0;
 }
 
 void AddToScore(int points) {
