@@ -10,6 +10,7 @@
 #include "game/state.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/play_modes.h"
 #include "platform/speaker.h"
 #include "toolkit/services.h"
 
@@ -118,6 +119,13 @@ void DrawColourLegend(int m) {
   HideMouse();
   LegendColour = static_cast<std::int16_t>(m);
   const int unit = CellSize / 5;
+  if (LegendMarked) {
+    // The discs' fills stop at the old marks' pixels: the legend starts from its grey.
+    platform::SetFillStyle(platform::SolidFill, 7);
+    platform::Bar(LegendLeft - 9, LegendTop - 9, LegendLeft + 6 * unit - 3,
+                  LegendTop + 16 * unit - 3);
+  }
+  LegendMarked = platform::PlayModeOn(platform::PlayMode::Marks);
   const int radius = unit - 2;
   const int column2 = LegendLeft + 2 * unit + 2;
   const int column3 = LegendLeft + 4 * unit + 2;

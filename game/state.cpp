@@ -23,6 +23,7 @@ std::int16_t FlashDelay = 0;
 bool BoardFull = false;
 bool MoveDone = false;
 std::int16_t LegendColour = 0;
+bool LegendMarked = false;
 
 std::string LeaderName;
 std::int16_t LeaderScore = 0;
@@ -57,6 +58,7 @@ void ResetGameState() {
   BoardFull = false;
   MoveDone = false;
   LegendColour = 0;
+  LegendMarked = false;
 }
 
 void AddToScore(int points) {
