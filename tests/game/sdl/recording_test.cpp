@@ -483,8 +483,10 @@ TEST_F(RecordingTest, RecordingThatCannotBeMadeStopsBeforeTheWindow) {
     SCOPED_TRACE(c.File);
     if (!c.TableThere) fs::remove("vortel.res");
     // Without a display: had the window been tried, it would have said so.
-    const std::string command = std::string("SDL_VIDEODRIVER=no-such-display ") + VORTEL_PROGRAM +
-                                " --record " + c.File + " 2>&1";
+    // A scratch home and settings folder: the player's own settings stay out of it.
+    const std::string command =
+        std::string("SDL_VIDEODRIVER=no-such-display HOME=\"$PWD\" XDG_CONFIG_HOME=\"$PWD/config\" ") +
+        VORTEL_PROGRAM + " --record " + c.File + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string said;
