@@ -379,7 +379,7 @@ void WindowBackend::Impl::ToggleFill() {
 }
 
 void WindowBackend::Impl::Notice(const std::string& text) {
-  screen->SetTitle(std::string(WindowTitle) + " \u2014 " + text);
+  screen->SetTitle(std::string(WindowTitle) + " - " + text);
   noticeUntil = platform::WallUs() + NoticeUs;
 }
 
