@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   bool verbose = false;
   SettingFlag flags;
   std::vector<CommandOption> windowOptions = {
-      {"--record", true, [&](const std::string& file) { recordFile = file; }},
+      {"--record", true, [&](const std::string& file) { recordFile = file; }, true},
       {"--replay", true, [&](const std::string& file) { replayFile = file; }},
       {"--verbose", false, [&](const std::string&) { verbose = true; }},
       {"--fill", false, [&](const std::string&) { flags.Fill = true; }},

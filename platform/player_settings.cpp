@@ -111,7 +111,7 @@ std::string SettingsFileName() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg != nullptr && xdg[0] == '/') return (fs::path(xdg) / "vortel" / "settings").string();
   const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
+  if (home == nullptr || home[0] != '/') {
     const passwd* entry = getpwuid(getuid());
     home = entry != nullptr ? entry->pw_dir : nullptr;
   }

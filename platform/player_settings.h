@@ -20,7 +20,8 @@ struct PlayerSettings {
 };
 
 // $XDG_CONFIG_HOME/vortel/settings, or ~/.config/vortel/settings where that is not an
-// absolute path; empty when no home folder is known.
+// absolute path ($HOME when it is one, else the password file's home folder); empty when
+// no home folder is known.
 std::string SettingsFileName();
 
 // The settings in `fileName`: none there gives the defaults. Each line that cannot be
