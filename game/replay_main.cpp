@@ -3,10 +3,13 @@
 // game folder, or the data folder with the player's score table); a script with a table
 // line plays on a private copy of it.
 //
-//   vortel-replay [--help] [--shots DIR] [--tones FILE] [--verify]
-//                 [--gif OUT.gif [--from N] [--to M]] SCRIPT [FONTDIR]
+//   vortel-replay [--help] [--shots DIR] [--tones FILE] [--marks] [--keyboard]
+//                 [--click-to-move] [--verify] [--gif OUT.gif [--from N] [--to M]]
+//                 SCRIPT [FONTDIR]
 //
-// The script's shots are written to DIR (default: the current directory).
+// The script's shots are written to DIR (default: the current directory). The play modes
+// given are on from the start (a recording says itself which were on, and when); the
+// player's settings are never read or written.
 // The last line on stdout says how the run ended: "quit CODE", "runtime-error CODE" (the
 // report is on stderr), "check-failed" (the line and turn are on stderr) or "script-end".
 // --tones writes the speaker's changes to FILE, one line each: the program time in
@@ -34,6 +37,7 @@
 #include "platform/gif_writer.h"
 #include "platform/headless/replay_gif.h"
 #include "platform/headless/scripted_run.h"
+#include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 #include "platform/script/script_file.h"
 #include "platform/turn_check.h"
@@ -41,8 +45,9 @@
 namespace {
 
 constexpr const char* UsageLine =
-    "usage: vortel-replay [--help] [--shots DIR] [--tones FILE] [--verify]\n"
-    "                     [--gif OUT.gif [--from N] [--to M]] SCRIPT [FONTDIR]\n";
+    "usage: vortel-replay [--help] [--shots DIR] [--tones FILE] [--marks] [--keyboard]\n"
+    "                     [--click-to-move] [--verify] [--gif OUT.gif [--from N] [--to M]]\n"
+    "                     SCRIPT [FONTDIR]\n";
 
 constexpr const char* Description =
     "\n"
@@ -51,6 +56,8 @@ constexpr const char* Description =
     "\n"
     "  --shots DIR    write the script's shots into DIR (default: the current directory)\n"
     "  --tones FILE   write the speaker's changes to FILE: program time (us) and Hz\n"
+    "  --marks, --keyboard, --click-to-move\n"
+    "                 play with that setting on from the start\n"
     "  --verify       print each game as it ends (name, score, turns, version) and check\n"
     "                 every check line of the recording; shots are passed over\n"
     "  --gif OUT.gif  film the replay as an animated GIF at the game's speed\n"
@@ -125,10 +132,16 @@ class VerifyReport : public platform::TurnListener {
 int main(int argc, char** argv) {
   bool help = false, verify = false;
   std::string shotFolder, tonesName, gifName, fromText, toText;
+  std::vector<platform::PlayMode> modes;
   const CommandOption options[] = {
       {"--help", false, [&](const std::string&) { help = true; }},
       {"--shots", true, [&](const std::string& value) { shotFolder = value; }},
       {"--tones", true, [&](const std::string& value) { tonesName = value; }},
+      {"--marks", false, [&](const std::string&) { modes.push_back(platform::PlayMode::Marks); }},
+      {"--keyboard", false,
+       [&](const std::string&) { modes.push_back(platform::PlayMode::Keyboard); }},
+      {"--click-to-move", false,
+       [&](const std::string&) { modes.push_back(platform::PlayMode::ClickToMove); }},
       {"--verify", false, [&](const std::string&) { verify = true; }},
       {"--gif", true, [&](const std::string& value) { gifName = value; }},
       {"--from", true, [&](const std::string& value) { fromText = value; }},
@@ -246,6 +259,7 @@ int main(int argc, char** argv) {
     reporting.emplace(report);
     ListenToGameEnds([&](const GameResult& result) { report.GameEnded(result); });
   }
+  for (const platform::PlayMode mode : modes) platform::SetPlayMode(mode, true);
   const platform::ScriptedRunResult result = platform::RunScripted(backend, [&] {
     return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data());
   });

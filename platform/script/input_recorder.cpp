@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 #include "platform/script/script_grammar.h"
 
@@ -114,6 +115,9 @@ void InputRecorder::Line(const std::string& text) {
 void InputRecorder::Begin(std::uint32_t seed, const std::optional<std::string>& table) {
   Line("seed " + std::to_string(seed));
   Line("table " + TableWord(table ? std::optional(table->substr(0, ScriptTableLimit)) : table));
+  // A session played without any of them records as it always did.
+  for (const PlayMode mode : AllPlayModes)
+    if (PlayModeOn(mode)) Line(PlayModeLine(mode, true));
 }
 
 void InputRecorder::KeyPushed(std::uint8_t code, bool extended) {
@@ -134,6 +138,10 @@ void InputRecorder::ShotSaved(const std::string& fileName) {
 
 void InputRecorder::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
   Line(CheckLine(turn, hash));
+}
+
+void InputRecorder::PlayModeChanged(PlayMode mode, bool on) {
+  Line(PlayModeLine(mode, on));
 }
 
 void InputRecorder::End() {

@@ -233,6 +233,14 @@ class Parser {
     script_.Checks.push_back({now_, turn, hash, lineNumber_});
   }
 
+  // "marks on", "keyboard off", ...: the play mode in force from this moment.
+  void Mode(const std::vector<std::string_view>& words, PlayMode mode) {
+    Arguments(words, 1);
+    const std::optional<bool> on = OnOffNamed(words[1]);
+    if (!on) Fail("not on or off: " + Quoted(words[1]));
+    Add(ScriptAction::Mode, static_cast<int>(mode), *on ? 1 : 0);
+  }
+
   void ParseLine(std::string_view line) {
     line = TrimLeft(line);
     if (line.empty() || line.front() == '#') return;
@@ -272,6 +280,8 @@ class Parser {
       Table(words[1]);
     } else if (command == "check") {
       Check(words);
+    } else if (const std::optional<PlayMode> mode = PlayModeNamed(command)) {
+      Mode(words, *mode);
     } else {
       Fail("unknown command " + Quoted(command));
     }

@@ -29,6 +29,8 @@ class WindowReplay {
   bool Intercept(const SDL_Event& e, bool& stop);
   // Shows the position in the window's title when it changed.
   void ShowPosition(SDL_Window* window);
+  // The title was set by someone else: the position goes there again at the next call.
+  void ForgetTitle() { title_.clear(); }
 
  private:
   ReplayViewer viewer_;
