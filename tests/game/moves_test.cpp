@@ -1,7 +1,9 @@
 // Ball moves through the whole game: clicks on cells, drags to neighbours and along lines,
-// balls put back, the drop turn that follows a move and the events that cut it short.
+// balls put back, the drop turn that follows a move, its colours and the events that cut it
+// short.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "game/state.h"
@@ -194,6 +196,20 @@ TEST_F(MovesTest, KeyDuringTheDropCutsItAndTheNextDropFinishesTheThree) {
   EXPECT_EQ(BallCount(), 5);
   EXPECT_EQ(Score, 3 + 1 + 2);
   EXPECT_EQ(DropCounter, 1);
+}
+
+// Dropped balls are of the eight ball colours, 8 to 15, each of them possible: over the
+// first drops of many seeds every one of them turns up, and nothing else.
+TEST_F(MovesTest, DropsGiveEveryBallColourAndNoOther) {
+  std::set<int> colours;
+  for (int seed = 1; seed <= 64; ++seed) {
+    Run("seed " + std::to_string(seed) + "\n" + Prologue());
+    EXPECT_EQ(BallCount(), 3) << "seed " << seed;
+    for (int x = 1; x <= BoardCells; ++x)
+      for (int y = 1; y <= BoardCells; ++y)
+        if (Board[x][y] != EmptyCell) colours.insert(Board[x][y]);
+  }
+  EXPECT_EQ(colours, (std::set<int>{8, 9, 10, 11, 12, 13, 14, 15}));
 }
 
 }  // namespace
