@@ -1,11 +1,12 @@
 // The pointer's events in the order the hand made them: a polling program sees a quick
 // click down and up where it was made, and a program that does not look is not held up.
+#include "platform/pointer_input_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/input.h"
-#include "platform/pointer_input_queue.h"
 #include "support/platform_reset.h"
 
 namespace {
