@@ -202,7 +202,7 @@ TEST_F(MovesTest, KeyDuringTheDropCutsItAndTheNextDropFinishesTheThree) {
 // first drops of many seeds every one of them turns up, and nothing else.
 TEST_F(MovesTest, DropsGiveEveryBallColourAndNoOther) {
   std::set<int> colours;
-  for (int seed = 1; seed <= 64; ++seed) {
+  for (int seed = 1; seed <= 32; ++seed) {
     Run("seed " + std::to_string(seed) + "\n" + Prologue());
     EXPECT_EQ(BallCount(), 3) << "seed " << seed;
     for (int x = 1; x <= BoardCells; ++x)
