@@ -8,6 +8,9 @@ cd "$(dirname "$0")"
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
+# The three window tests mostly wait on their virtual X servers: ctest gets a slot for each
+# beside one per processor. --timeout bounds any test without a limit of its own.
+ctest_args=(--output-on-failure -j"$((jobs + 3))" --timeout 120)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
@@ -17,7 +20,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORTEL_TESTS=ON -DVORTEL_BENCH=
 cmake --build build -j"$jobs"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
-ctest --test-dir build --output-on-failure -j"$jobs" | tee -a "$summary"
+ctest --test-dir build "${ctest_args[@]}" | tee -a "$summary"
 
 echo "== Debian package and installed files"
 rm -f build/vortel_*.deb
@@ -42,7 +45,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORTEL_SANITIZE=ON -DVORTEL_
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee -a "$summary"
+  ctest --test-dir build-asan "${ctest_args[@]}" | tee -a "$summary"
 
 echo "== The page in a headless browser"
 # The distribution's npm, unless node and npm are there already.
