@@ -129,6 +129,19 @@ TEST_F(PointerInputQueueTest, LaterEventsNeverOvertakeTheWaitingOnes) {
   }
 }
 
+// A program that let the longest wait pass is waited for again once it reads the buttons:
+// its next quick click is read down and up.
+TEST_F(PointerInputQueueTest, AProgramThatReadsAgainIsWaitedForAgain) {
+  Buttons(1, 1000);
+  Buttons(0, 1000);
+  queue_.Deliver(1000 + PointerInputQueue::MaxWaitUs);  // unread: both went through
+  ExpectState(ReadAt(200'000), 0, 320, 240);
+  Buttons(1, 201'000);
+  Buttons(0, 201'000);
+  ExpectState(ReadAt(202'000), 1, 320, 240);
+  ExpectState(ReadAt(203'000), 0, 320, 240);
+}
+
 TEST_F(PointerInputQueueTest, LettingGoElsewhereForgetsWhatWaits) {
   Buttons(1, 1000);
   Move(300, 300, 1000);
