@@ -312,6 +312,18 @@ TEST_F(GraphicsTest, ViewportMakesCoordinatesRelativeAndClipsOnlyWhenAsked) {
   EXPECT_FALSE(view.Clip);
 }
 
+TEST_F(GraphicsTest, GetPixelReadsZeroJustOffEverySide) {
+  SetFillStyle(SolidFill, 9);
+  Bar(0, 0, 639, 479);
+  const struct {
+    int X, Y, Colour;
+  } cases[] = {{0, 0, 9},  {639, 479, 9}, {-1, 0, 0},    {640, 0, 0},
+               {0, -1, 0}, {0, 480, 0},   {640, 479, 0}, {639, 480, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetPixel(c.X, c.Y), c.Colour) << c.X << "," << c.Y;
+  }
+}
+
 TEST_F(GraphicsTest, EveryOperationSurvivesWildCoordinates) {
   const int values[] = {INT_MIN, -32768, -1, 0, 479, 639, 32767, INT_MAX};
   std::vector<std::uint8_t> image(ImageSize(0, 0, 39, 39));
