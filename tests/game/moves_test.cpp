@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "game/state.h"
 #include "platform/input.h"
@@ -156,6 +157,21 @@ TEST_F(MovesTest, DraggedBallFloatsUnderTheConfinedPointer) {
   // Dropped on column 8 of the same row: a long move across empty cells, so back home.
   EXPECT_EQ(Board[4][4], 12);
   EXPECT_EQ(BallCount(), 1);
+}
+
+// A ball picked up off its centre floats with that offset from the pointer, and lands in
+// the cell under the pointer.
+TEST_F(MovesTest, BallKeepsItsOffsetFromThePointer) {
+  Arrange({"", "", "", "...c"});
+  At("mid", [] {
+    const int cx = CellX(5) - 1, cy = CellY(5) - 1;  // where the lifted ball's centre is
+    for (const auto& d : {std::pair{-10, 0}, std::pair{10, 0}, std::pair{0, -10}, std::pair{0, 10}})
+      EXPECT_EQ(Pixel(cx + d.first, cy + d.second), 12) << d.first << "," << d.second;
+  });
+  Run(Arranged() + "move " + std::to_string(CellX(4) + 9) + " " + std::to_string(CellY(4) + 7) +
+      "\ndown left\nwait 100\nmove " + std::to_string(CellX(5) + 9) + " " +
+      std::to_string(CellY(5) + 7) + "\nwait 100\nshot @mid\nwait 100\nup left\nwait 1000\n");
+  EXPECT_EQ(Board[5][5], 12);
 }
 
 TEST_F(MovesTest, RightButtonEndsTheDragLikeARelease) {
