@@ -21,7 +21,22 @@ void Pacer::Map(std::uint64_t nowUs, std::int64_t wallUs) {
 }
 
 std::int64_t Pacer::Ahead(std::uint64_t nowUs, std::int64_t wallUs) const {
-  return static_cast<std::int64_t>(nowUs - modelBase_) - (wallUs - wallBase_);
+  const auto programUs = static_cast<std::int64_t>(nowUs - modelBase_);
+  const std::int64_t onWall =
+      speed_ == 1 ? programUs : static_cast<std::int64_t>(static_cast<double>(programUs) / speed_);
+  return onWall - (wallUs - wallBase_);
+}
+
+void Pacer::SetSpeed(double factor) {
+  if (factor <= 0) return;
+  speed_ = factor;
+  Map(NowUs(), host_.WallUs());
+}
+
+void Pacer::SetPaced(bool paced) {
+  if (paced == settings_.Paced) return;
+  settings_.Paced = paced;
+  if (paced) Map(NowUs(), host_.WallUs());
 }
 
 void Pacer::ClockAdvanced(std::uint64_t nowUs) {
@@ -87,10 +102,11 @@ void Pacer::TakeWaiting(std::uint64_t nowUs) {
 
 bool Pacer::Rest(std::uint64_t nowUs, std::uint64_t quietUntilUs, bool takeInput) {
   const bool forever = quietUntilUs == QuietForever;
+  // When the moment is due on the wall clock.
+  const std::int64_t wallNow = host_.WallUs();
   const std::int64_t untilWall =
-      forever ? PacerHost::NoWallTime
-              : wallBase_ + static_cast<std::int64_t>(quietUntilUs - modelBase_);
-  if (host_.Rest(untilWall) == PacerHost::Rested::Declined) return false;
+      forever ? PacerHost::NoWallTime : wallNow + Ahead(quietUntilUs, wallNow);
+  if (host_.RestUntil(untilWall) == PacerHost::Rested::Declined) return false;
   if (host_.Stopping()) return true;
   const std::int64_t wall = host_.WallUs();
   const std::int64_t behind = -Ahead(nowUs, wall);
@@ -98,7 +114,8 @@ bool Pacer::Rest(std::uint64_t nowUs, std::uint64_t quietUntilUs, bool takeInput
     // The turns went on counting towards the moment while the program slept: they run
     // first, up to where the wall clock is (that moment at the latest), and the input that
     // woke the program comes in after them, at the moment it came, as in a replay.
-    catchUpUs_ = std::min(quietUntilUs, nowUs + static_cast<std::uint64_t>(behind));
+    const auto behindUs = static_cast<std::uint64_t>(static_cast<double>(behind) * speed_);
+    catchUpUs_ = std::min(quietUntilUs, nowUs + behindUs);
     return true;
   }
   // Turns that change nothing need not run: the time slept is given up, and the input

@@ -1,7 +1,8 @@
-// The window that shows the frame: scaled to fit, the pointer drawn over it, presented
-// only when something on it changed, and only the changed rows converted and uploaded;
-// where the processor draws the window, only the changed parts are sent to it.
-// Used by the window back-end only.
+// The window that shows the frame: scaled to fit (or, filling, scaled by whole numbers and
+// then smoothly to the window), the pointer drawn over it, presented only when something
+// on it changed, and only the changed rows converted and uploaded; where the processor
+// draws the window at a whole scale, only the changed parts are sent to it. Used by the
+// window back-end only.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,9 @@ class SdlScreen : public ShownLook {
   // the desktop when `scale` is 0; never larger than the usable desktop, scaled down
   // below 1:1 when even that does not fit. `renderer` as ResolveRenderer left it
   // (Automatic: SDL picks). Throws std::runtime_error with SDL's reason.
-  SdlScreen(int scale, RendererChoice renderer);
+  // A `size` kept from an earlier run opens the window at that size instead, as far as
+  // the desktop has room.
+  SdlScreen(int scale, RendererChoice renderer, FramePoint size = {0, 0});
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
@@ -57,6 +60,13 @@ class SdlScreen : public ShownLook {
   void SizeChanged();
   void ToggleFullscreen();
   bool Fullscreen() const;
+  // Filling: the frame, scaled by the largest whole number that fits, is smoothed to the
+  // largest size of its proportions the window holds.
+  void SetFill(bool fill);
+  bool Fill() const { return scaler_.Fill(); }
+  void SetTitle(const std::string& title);
+  // The window's own size (its size before full screen while it is full screen).
+  FramePoint WindowSize() const;
   // Shows the frame (converted and uploaded only if it changed) and the pointer.
   void Present();
 
@@ -90,6 +100,7 @@ class SdlScreen : public ShownLook {
   [[noreturn]] void Fail(const char* what);
   void Destroy();
   void Render(const ScreenLook& look);
+  void RenderFilled(const ScreenLook& look, const FrameRect& dest);
   // Draws and sends only what changed since the last present; false when the whole
   // picture has to go (and nothing was sent).
   bool PresentChanges(const ScreenLook& look);
@@ -100,6 +111,8 @@ class SdlScreen : public ShownLook {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;
   SDL_Texture* pointer_ = nullptr;
+  SDL_Texture* filled_ = nullptr;  // the frame at a whole scale, smoothed into the window
+  int filledFactor_ = 0;
   FrameScaler scaler_;
   double outputPerWindowX_ = 1, outputPerWindowY_ = 1;
   int savedW_ = 0, savedH_ = 0;  // the window's size before fullscreen

@@ -48,9 +48,10 @@ bool WindowEventWait::Ready(std::int64_t timeoutUs) {
 #if defined(VORTEL_X11) && defined(SDL_VIDEO_DRIVER_X11)
   if (display_ != nullptr) {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    // Also what Xlib has read from the connection without making events of it yet: a
+    // sleep without a limit would not notice it.
     Display* display = static_cast<Display*>(display_);
-    if (QLength(display) > 0) return true;
-    XFlush(display);
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
     pollfd watched[2] = {{fd_, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
     const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
     timespec limit{};
