@@ -3,17 +3,19 @@
 # and prints the medians: CPU (all threads) while it idles on the main screen, while the
 # pointer moves over the board, while the intro animates and while the intro waits for its
 # key; the peak resident memory; and the input latency from a pointer motion to the
-# presented frame that shows it. The page's figures come from headless Chromium: its CPU at
+# presented frame that shows it, and how long after the pointer comes to rest on the exit
+# button its hint shows. The page's figures come from headless Chromium: its CPU at
 # rest on the main screen above a blank page's, and while the pointer moves how many
 # animation frames with a pointer event paint it, in that very frame.
 #
 # Usage: scripts/measure_window.sh [--runs N] [--seconds N] [SCENARIO...]
-#   SCENARIO  idle, pointer, intro, intro-wait, latency, page (default: all but page)
+#   SCENARIO  idle, pointer, intro, intro-wait, latency, hint, page (default: all but page)
 #   --seconds the length of the idle and pointer measurements (default 20)
 # Environment: BUILD_DIR (default build), DISPLAY_NUMBER (default 99), SCREEN (1280x1024x24),
 # PROGRAM (default $BUILD_DIR/vortel), WEB_DIR (default build-web, the built page);
 # anything else (VORTEL_RENDERER ...) reaches the game.
-# Needs Xvfb and xdotool; the latency needs $BUILD_DIR/vortel-latency-probe; the page
+# Needs Xvfb and xdotool; the latency and the hint need $BUILD_DIR/vortel-latency-probe and
+# vortel-hint-probe; the page
 # needs chromium, node and puppeteer-core as tests/web/run.sh installs it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,7 +34,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 scenarios=("$@")
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(idle pointer intro intro-wait latency)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(idle pointer intro intro-wait latency hint)
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 1; }
 
 xvfb_pid=""
@@ -146,6 +148,9 @@ for scenario in "${scenarios[@]}"; do
       latency)
         to_main_screen
         value=$("$build/vortel-latency-probe" "$window" 30 | awk '/^median/ {print $2}') ;;
+      hint)
+        to_main_screen
+        value=$("$build/vortel-hint-probe" "$window" 15 15 5 | awk '/^median/ {print $2}') ;;
       *) echo "unknown scenario $scenario" >&2; exit 2 ;;
     esac
     peaks+=("$(peak_kb)")
@@ -164,7 +169,7 @@ for scenario in "${scenarios[@]}"; do
       "$(of page-events)" "$runs"
     continue
   fi
-  unit="% of one core"; [ "$scenario" = latency ] && unit="ms"
+  unit="% of one core"; [ "$scenario" = latency ] || [ "$scenario" = hint ] && unit="ms"
   printf '%-10s median %s %s over %s runs\n' "$scenario" "$(of "$scenario")" "$unit" "$runs"
 done
 if [ ${#peaks[@]} -gt 0 ]; then
