@@ -31,7 +31,7 @@ for file in bin/vortel-replay share/vortel/vortel.dat share/vortel/vortel.hlp \
   share/doc/vortel/LICENSE share/doc/vortel/NOTICE; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
-for size in 16 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/vortel.png
   [ -f "$icon" ] || fail "not installed: icon $size"
   # PNG width and height: bytes 16-23 of the header chunk.
