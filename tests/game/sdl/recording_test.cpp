@@ -116,6 +116,10 @@ class Player : public platform::Backend {
   using Step = std::function<int()>;
 
   explicit Player(platform::Backend& window) : window_(window) { Session(); }
+  // A short session stopped from outside by `stop` while a hint shows.
+  Player(platform::Backend& window, std::function<void()> stop) : window_(window) {
+    StoppedSession(std::move(stop));
+  }
 
   int LongJumps() const { return longJumps_; }
   int Moves() const { return moves_; }
@@ -166,6 +170,25 @@ class Player : public platform::Backend {
     Screenshot();
     Key(SDLK_ESCAPE, 800);
     Then([this] { return PlanMove(), 0; });
+  }
+
+  // The intro, a move, and the pointer left on the About button: its hint shows a while
+  // after the last input, and then the session is stopped.
+  void StoppedSession(std::function<void()> stop) {
+    Then([] { return MoveTo(RestX, RestY), 100; });
+    Key(SDLK_RETURN, 9500);
+    Then([this] {
+      for (int c = 1; c <= 8; ++c)
+        for (int r = 1; r <= 8; ++r)
+          if (Ball(c, r) && Empty(c, r + 1 > 8 ? r - 1 : r + 1)) {
+            Drag(c, r, c, r + 1 > 8 ? r - 1 : r + 1);
+            steps_.pop_back();  // no planning after the move
+            return 0;
+          }
+      return 0;
+    });
+    Then([] { return MoveTo(135, 15), 2000; });
+    Then([stop] { return stop(), 0; });
   }
 
   void Drag(int c, int r, int toC, int toR) {
@@ -270,8 +293,9 @@ platform::WindowBackend::Options TestWindow() {
   return options;
 }
 
-// The player's session in the window, recorded into `fileName`.
-Session RecordInWindow(const std::string& fileName) {
+// The player's session in the window, recorded into `fileName`; with `stop`, the short
+// session that `stop` ends.
+Session RecordInWindow(const std::string& fileName, std::function<void()> stop = nullptr) {
   Session session;
   const auto recorder = OpenRecording(fileName);
   EXPECT_NE(recorder, nullptr);
@@ -279,10 +303,16 @@ Session RecordInWindow(const std::string& fileName) {
   std::string program = "vortel";
   char* argv[] = {program.data(), nullptr};
   std::optional<Player> player;
+  platform::WindowBackend::Options options = TestWindow();
+  options.Signals = stop != nullptr;
   session.Code = platform::RunInWindow(
       [&] {
         platform::Backend& window = platform::ActiveBackend();
-        player.emplace(window);
+        if (stop) {
+          player.emplace(window, stop);
+        } else {
+          player.emplace(window);
+        }
         platform::InstallBackend(&*player);
         struct Back {
           platform::Backend& Window;
@@ -290,7 +320,7 @@ Session RecordInWindow(const std::string& fileName) {
         } back{window};
         return RunRecorded(*recorder, ScoreFileLocation, [&] { return VortelMain(1, argv); });
       },
-      TestWindow());
+      options);
   session.Frame = CurrentFrame();
   if (player) {
     session.LongJumps = player->LongJumps();
@@ -466,6 +496,52 @@ TEST_F(RecordingTest, RecordingCutByAKillReplaysToItsLastLine) {
   EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
   EXPECT_TRUE(watched == replay.Frame) << "the last frames differ";
   EXPECT_EQ(ReadFileBytes("vortel.res"), table);
+}
+
+// Stopped from outside, the recording ends with the time since the last input and a line
+// saying how: the replays end on the window's last picture, the hint that came after the
+// last input included.
+TEST_F(RecordingTest, StoppedSessionReplaysToTheWindowsLastPicture) {
+  const struct {
+    const char* Name;
+    std::function<void()> Stop;
+    int Code;
+    std::string LastLine;
+  } cases[] = {
+      {"closed by the window manager",
+       [] {
+         SDL_Event e{};
+         e.type = SDL_QUIT;
+         Push(e);
+       },
+       0, "# ended: the window was closed"},
+      {"SIGTERM", [] { raise(SIGTERM); }, 128 + SIGTERM, "# ended: signal 15"},
+      {"SIGHUP", [] { raise(SIGHUP); }, 128 + SIGHUP, "# ended: signal 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsupport::ResetPlatform();
+    const Session session = RecordInWindow("stopped.rec", c.Stop);
+    EXPECT_EQ(session.Code, c.Code);
+    EXPECT_EQ(session.Moves, 1);
+    const std::string recording = testsupport::ReadFileText("stopped.rec");
+    std::vector<std::string> lines;
+    std::istringstream in(recording);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), c.LastLine);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("wait ", 0), 0u) << lines[lines.size() - 2];
+
+    testsupport::ResetPlatform();
+    const Replay replay = ReplayHeadless(recording);
+    EXPECT_EQ(replay.Result.How, platform::ScriptedRunResult::ScriptEnd);
+    EXPECT_TRUE(replay.Frame == session.Frame) << "the last frames differ";
+
+    testsupport::ResetPlatform();
+    Bytes watched;
+    EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
+    EXPECT_TRUE(watched == session.Frame) << "the last frames differ";
+  }
 }
 
 #ifdef VORTEL_PROGRAM
