@@ -32,6 +32,42 @@ namespace {
 constexpr const char* UsageLine =
     "usage: vortel-replay [--help] [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]\n";
 
+constexpr const char* Description =
+    "\n"
+    "Plays an input script, or a recording, against the game without a window, on a\n"
+    "virtual clock, so that a script gives the same run every time. The last line says how\n"
+    "the run ended: \"quit N\", \"runtime-error N\" (the report is on stderr) or\n"
+    "\"script-end\".\n"
+    "\n"
+    "  SCRIPT        the script or recording to play (one)\n"
+    "  FONTDIR       directory of the stroked font files (*.jhf); default: the data folder\n"
+    "  --shots DIR   write the script's screenshots into DIR (default: the current one)\n"
+    "  --tones FILE  write the speaker's changes to FILE, a line each: the program time in\n"
+    "                microseconds and the frequency in Hz (0: silence)\n"
+    "  --help        show this text\n"
+    "  --            ends the options (a FONTDIR that starts with '-' follows it)\n"
+    "\n"
+    "Script commands, one a line; '#' starts a comment:\n"
+    "  move X Y       move the pointer to (X, Y) on the 640x480 screen\n"
+    "  down BUTTON    press the left or right button: down left, down right\n"
+    "  up BUTTON      let the button go: up left, up right\n"
+    "  click X Y      move to (X, Y), hold the left button down 40 ms, then wait 400 ms\n"
+    "  rclick X Y     the same with the right button\n"
+    "  key NAME       press a key: a character, or space, enter, esc, tab, backspace, up,\n"
+    "                 down, left, right, home, end, pgup, pgdn, delete, f1 ... f10\n"
+    "  type TEXT      type the rest of the line, a character every 50 ms\n"
+    "  wait MS        let MS milliseconds pass (Nus: microseconds), at most 3600000 ms\n"
+    "  shot FILE      save the screen as FILE, a PNG picture (a plain file name);\n"
+    "                 \"shot FILE pointer\" with the pointer drawn in\n"
+    "  seed N         the seed of the random numbers, which deals the balls\n"
+    "  code N         put the key code N (0 to 255) into the keyboard; code 0 N: a key of\n"
+    "                 two codes\n"
+    "  table HEX      the score table the run starts from, as hexadecimal bytes, or\n"
+    "                 \"table none\"; the run then plays on a private copy of it\n"
+    "\n"
+    "A script starts with \"key enter\" and \"wait 9000\": the key that ends the intro and\n"
+    "the time the intro takes. A whole script plays at most 24 hours.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,14 +81,23 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv, options);
   if (help && line.Error.empty()) {
     std::fputs(UsageLine, stdout);
+    std::fputs(Description, stdout);
     return 0;
   }
-  if (!line.Error.empty() || line.Operands.empty() || line.Operands.size() > 2) {
-    if (!line.Error.empty()) std::fprintf(stderr, "vortel-replay: %s\n", line.Error.c_str());
+  std::error_code folderError;
+  // One script a run: a second file where the font folder goes is a usage error, not a
+  // folder that is not there.
+  std::string error = line.Error;
+  if (error.empty() && line.Operands.size() > 2) error = "one script and one font folder at most";
+  if (error.empty() && line.Operands.size() == 2 &&
+      std::filesystem::exists(line.Operands[1], folderError) &&
+      !std::filesystem::is_directory(line.Operands[1], folderError))
+    error = "'" + line.Operands[1] + "' is not a font folder; one script at a time";
+  if (!error.empty() || line.Operands.empty()) {
+    if (!error.empty()) std::fprintf(stderr, "vortel-replay: %s\n", error.c_str());
     std::fputs(UsageLine, stderr);
     return 2;
   }
-  std::error_code folderError;
   if (!shotFolder.empty() && !std::filesystem::is_directory(shotFolder, folderError)) {
     std::fprintf(stderr, "vortel-replay: '%s' is not a folder\n", shotFolder.c_str());
     return 2;

@@ -204,13 +204,28 @@ if [ -x "$program" ]; then
   done
   replay "$work/empty" "$work/home" "$work/xdg" --version
   expect_eq "vortel --version" "vortel 1.2.0" "$out"
+  replay "$work/empty" "$work/home" "$work/xdg" a b
+  expect_eq "vortel a b: exit code" 2 "$code"
   replay "$work/empty" "$work/home" "$work/xdg" --help
   [[ "$out" == *"score table: $work/xdg/vortel/vortel.res"* ]] || fail "--help names no table: $out"
+  grep -q '^How to play' <<<"$out" || fail "--help says nothing of how to play"
   [[ "$out" == *"data files:  $prefix/share/vortel"* ]] || fail "--help names no data folder: $out"
 fi
 program=""
 replay "$work/empty" "$work/home" "$work/xdg" -x "$work/start.script"
 expect_eq "vortel-replay -x: exit code" 2 "$code"
+# The help names every option and every script command, a line each.
+replay "$work/empty" "$work/home" "$work/xdg" --help
+expect_eq "vortel-replay --help: exit code" 0 "$code"
+for word in --shots --tones --help move down up click rclick key type wait shot seed code table; do
+  grep -q -- "^  $word " <<<"$out" || fail "vortel-replay --help has no line for $word"
+done
+# One script a run: a second file is not taken for the font folder.
+replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$game"
+expect_eq "two scripts: exit code" 2 "$code"
+expect_eq "two scripts: stderr" "vortel-replay: '$game' is not a font folder; one script at a time"$'\n'"usage: vortel-replay [--help] [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]" "$err"
+replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$work/empty" "$game"
+expect_eq "three arguments: exit code" 2 "$code"
 # A font folder that does not exist: one warning line, and the game plays on.
 replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$work/no-fonts"
 expect_eq "missing font folder: last line" "script-end" "$out"
