@@ -99,6 +99,7 @@ void PrintHelp(const GameFolders& folders) {
 // What a freshly started program holds before the game sets anything.
 void StartToolkit() {
   MousePresent = false;
+  MouseLookOnly = false;
   HintFileName.clear();
   HintFont = 0;
   HintCharSize = 1;

@@ -115,13 +115,21 @@ class Player : public platform::Backend {
   // A step pushes its events and returns how long (program ms) to wait after they are in.
   using Step = std::function<int()>;
 
-  explicit Player(platform::Backend& window) : window_(window) { Session(); }
-  // A short session stopped from outside by `stop` while a hint shows.
-  Player(platform::Backend& window, std::function<void()> stop) : window_(window) {
-    StoppedSession(std::move(stop));
+  enum class Plan {
+    WholeGame,               // a whole game, its name entry and the quit
+    StoppedWhileAHintShows,  // a move, then a hint shows and `stop` ends the session
+    InstantClickOnOk,        // a name typed, OK clicked with no time between press and
+                             // release, then `stop`
+  };
+  Player(platform::Backend& window, Plan plan, std::function<void()> stop) : window_(window) {
+    if (plan == Plan::WholeGame) Session();
+    if (plan == Plan::StoppedWhileAHintShows) StoppedSession(std::move(stop));
+    if (plan == Plan::InstantClickOnOk) InstantClickOnOk(std::move(stop));
   }
 
   int LongJumps() const { return longJumps_; }
+  // The name was in the table right after the click on OK.
+  bool NameStoredAtOnce() const { return nameStoredAtOnce_; }
   int Moves() const { return moves_; }
   bool GameOver() const { return gameOver_; }
 
@@ -188,6 +196,25 @@ class Player : public platform::Backend {
       return 0;
     });
     Then([] { return MoveTo(135, 15), 2000; });
+    Then([stop] { return stop(), 0; });
+  }
+
+  // A new game asks for the name (the table's scores are all 0); the name is typed and OK
+  // clicked with its press and release in one go, as a quick hand or a tap does.
+  void InstantClickOnOk(std::function<void()> stop) {
+    Then([] { return MoveTo(RestX, RestY), 100; });
+    Key(SDLK_RETURN, 9500);
+    Click(60, 15);
+    Key(SDLK_RETURN, 1000);
+    Click(270, 230);
+    for (const char c : std::string("Ann")) Then([c] { return Text(c), 60; });
+    Then([] { return MoveTo(265, 264), 300; });
+    Then([] { return Button(true), Button(false), 1500; });
+    Then([this] {
+      const std::string table = testsupport::ReadFileText("vortel.res");
+      nameStoredAtOnce_ = table.find("Ann") != std::string::npos;
+      return 0;
+    });
     Then([stop] { return stop(), 0; });
   }
 
@@ -268,6 +295,7 @@ class Player : public platform::Backend {
   std::optional<std::uint64_t> dueUs_;
   int longJumps_ = 0, moves_ = 0;
   bool gameOver_ = false;
+  bool nameStoredAtOnce_ = false;
 };
 
 // --- Runs -----------------------------------------------------------------------------
@@ -277,6 +305,7 @@ struct Session {
   Bytes Frame;
   int LongJumps = 0, Moves = 0;
   bool GameOver = false;
+  bool NameStoredAtOnce = false;
 };
 
 Bytes CurrentFrame() {
@@ -293,9 +322,9 @@ platform::WindowBackend::Options TestWindow() {
   return options;
 }
 
-// The player's session in the window, recorded into `fileName`; with `stop`, the short
-// session that `stop` ends.
-Session RecordInWindow(const std::string& fileName, std::function<void()> stop = nullptr) {
+// The player's session in the window, recorded into `fileName`.
+Session RecordInWindow(const std::string& fileName, Player::Plan plan = Player::Plan::WholeGame,
+                       std::function<void()> stop = nullptr) {
   Session session;
   const auto recorder = OpenRecording(fileName);
   EXPECT_NE(recorder, nullptr);
@@ -308,11 +337,7 @@ Session RecordInWindow(const std::string& fileName, std::function<void()> stop =
   session.Code = platform::RunInWindow(
       [&] {
         platform::Backend& window = platform::ActiveBackend();
-        if (stop) {
-          player.emplace(window, stop);
-        } else {
-          player.emplace(window);
-        }
+        player.emplace(window, plan, stop);
         platform::InstallBackend(&*player);
         struct Back {
           platform::Backend& Window;
@@ -326,6 +351,7 @@ Session RecordInWindow(const std::string& fileName, std::function<void()> stop =
     session.LongJumps = player->LongJumps();
     session.Moves = player->Moves();
     session.GameOver = player->GameOver();
+    session.NameStoredAtOnce = player->NameStoredAtOnce();
   }
   return session;
 }
@@ -521,7 +547,8 @@ TEST_F(RecordingTest, StoppedSessionReplaysToTheWindowsLastPicture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     testsupport::ResetPlatform();
-    const Session session = RecordInWindow("stopped.rec", c.Stop);
+    const Session session =
+        RecordInWindow("stopped.rec", Player::Plan::StoppedWhileAHintShows, c.Stop);
     EXPECT_EQ(session.Code, c.Code);
     EXPECT_EQ(session.Moves, 1);
     const std::string recording = testsupport::ReadFileText("stopped.rec");
@@ -542,6 +569,24 @@ TEST_F(RecordingTest, StoppedSessionReplaysToTheWindowsLastPicture) {
     EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
     EXPECT_TRUE(watched == session.Frame) << "the last frames differ";
   }
+}
+
+// A click whose press and release come together, on OK while the name is edited, is a
+// click on OK, in the window and in the replay of its recording.
+TEST_F(RecordingTest, InstantClickOnOkWhileTheNameIsEditedStoresTheName) {
+  const Session session = RecordInWindow("click.rec", Player::Plan::InstantClickOnOk, [] {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+  });
+  EXPECT_EQ(session.Code, 0);
+  EXPECT_TRUE(session.NameStoredAtOnce) << "the click on OK was lost";
+
+  testsupport::ResetPlatform();
+  const Replay replay = ReplayHeadless(testsupport::ReadFileText("click.rec"));
+  ASSERT_TRUE(replay.Table.has_value());
+  EXPECT_NE(replay.Table->find("Ann"), std::string::npos) << "the replay lost the click";
+  EXPECT_TRUE(replay.Frame == session.Frame) << "the last frames differ";
 }
 
 #ifdef VORTEL_PROGRAM
