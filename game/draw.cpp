@@ -18,6 +18,27 @@ constexpr int BallPoints = 64;
 // Refilled on every PaintBall.
 platform::PointType ballOutline[BallPoints];
 
+// The outline's points from the centre for one radius: point 1 straight below the centre,
+// then counter-clockwise on the screen. Worked out again only when the radius changes
+// (the game paints every ball with the same one).
+struct BallOffsets {
+  int Radius = -1;
+  long X[BallPoints] = {}, Y[BallPoints] = {};
+};
+
+const BallOffsets& OffsetsFor(int r) {
+  static BallOffsets offsets;
+  if (offsets.Radius != r) {
+    offsets.Radius = r;
+    for (int i = 0; i < BallPoints; ++i) {
+      const double angle = i * std::numbers::pi / 32.0;
+      offsets.X[i] = std::lround(r * std::sin(angle));
+      offsets.Y[i] = std::lround(r * std::cos(angle));
+    }
+  }
+  return offsets;
+}
+
 int Half() {
   return CellSize / 2;
 }
@@ -53,11 +74,10 @@ void DrawScoreLine() {
 
 void PaintBall(int cx, int cy, int r, int colour) {
   HideMouse();
-  // Point 1 straight below the centre, then counter-clockwise on the screen.
+  const BallOffsets& offsets = OffsetsFor(r);
   for (int i = 0; i < BallPoints; ++i) {
-    const double angle = i * std::numbers::pi / 32.0;
-    ballOutline[i].X = static_cast<std::int16_t>(cx + std::lround(r * std::sin(angle)));
-    ballOutline[i].Y = static_cast<std::int16_t>(cy + std::lround(r * std::cos(angle)));
+    ballOutline[i].X = static_cast<std::int16_t>(cx + offsets.X[i]);
+    ballOutline[i].Y = static_cast<std::int16_t>(cy + offsets.Y[i]);
   }
   platform::SetFillStyle(platform::SolidFill, colour);
   platform::FillPoly(BallPoints, ballOutline);

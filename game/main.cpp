@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   std::string recordFile, replayFile;
   bool verbose = false;
   const CommandOption windowOptions[] = {
-      {"--record", true, [&](const std::string& file) { recordFile = file; }},
+      {"--record", true, [&](const std::string& file) { recordFile = file; }, true},
       {"--replay", true, [&](const std::string& file) { replayFile = file; }},
       {"--verbose", false, [&](const std::string&) { verbose = true; }},
   };

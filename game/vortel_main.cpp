@@ -17,6 +17,7 @@
 #include "game/score_table_check.h"
 #include "game/state.h"
 #include "platform/data_folder.h"
+#include "platform/file_replace.h"
 #include "platform/heap.h"
 #include "platform/runtime_error.h"
 #include "toolkit/hint.h"
@@ -176,6 +177,16 @@ int VortelMain(int argc, char** argv, const GameRunner& runner,
   if (version) {
     std::printf("%.*s\n", static_cast<int>(VortelVersion().size()), VortelVersion().data());
     return 0;
+  }
+
+  // A file the game is to write as it goes (a recording) must be possible before the game
+  // starts, not found impossible once it runs.
+  for (const std::string& file : line.FilesToCreate) {
+    std::string why;
+    if (!platform::MayCreateOutputFile(file, why)) {
+      std::fprintf(stderr, "vortel: cannot create '%s': %s\n", file.c_str(), why.c_str());
+      return 2;
+    }
   }
 
   if (!runner) {

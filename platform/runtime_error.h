@@ -47,6 +47,10 @@ class WindowClosed : public ProgramStop {
 };
 
 [[noreturn]] void RaiseRuntimeError(int code, const std::string& what, const std::string& file);
+// The same report with the system's reason in brackets after the file: "... in
+// 'vortel.res' (No space left on device)".
+[[noreturn]] void RaiseRuntimeError(int code, const std::string& what, const std::string& file,
+                                    const std::string& reason);
 
 // Shuts graphics down and prints the report line on stderr.
 void ReportRuntimeFailure(const RuntimeFailure& failure);

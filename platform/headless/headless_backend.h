@@ -37,8 +37,4 @@ class HeadlessBackend : public Backend {
   SpeakerListener speakerListener_;
 };
 
-// A shot may go to `fileName` when nothing is there yet or an earlier shot is: never over a
-// folder, a link, a FIFO or a file that is not a PNG picture (the game's own files).
-bool MayWriteShot(const std::string& fileName);
-
 }  // namespace platform

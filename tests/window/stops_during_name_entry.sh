@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window program on a virtual X server, ended while its name entry is open: by the
-# X server going away (exit 1, one line, no abort) and by SIGHUP (exit 129). Either way
-# the name typed so far is in the score table afterwards. And an instant click on OK while
-# the name is edited presses OK.
+# X server going away (exit 1, one line, no abort) and by SIGHUP, SIGTERM and SIGINT
+# (exit 128 + the signal). Every way the name typed so far is in the score table
+# afterwards, and no other file is left beside it. And an instant click on OK while the
+# name is edited presses OK.
 # Usage: stops_during_name_entry.sh VORTEL RUNDIR      (needs Xvfb, xdotool, ImageMagick)
 set -euo pipefail
 vortel=$1
@@ -101,6 +102,13 @@ table_leader() {
   echo "$(head -c $((1 + length)) vortel.res | tail -c "$length") $(stat -c %s vortel.res)"
 }
 
+# Nothing but what the test put there, the table and the game's stderr.
+no_leftovers() {
+  local left
+  left=$(ls -A | grep -v -E '\.(put|dat|hlp|jhf)$|^vortel\.res$|^stderr\.txt$|^said\.txt$' || true)
+  [ -z "$left" ] || fail "left behind: $left"
+}
+
 cd "$work"
 
 echo "case: the X server goes away"
@@ -116,6 +124,8 @@ grep -v '^ALSA' stderr.txt > said.txt || true
 [ "$(cat said.txt)" = "vortel: lost the display" ] || fail "said: $(cat said.txt)"
 [ "$(table_leader)" = "Kim 150" ] || fail "table: $(table_leader)"
 
+no_leftovers
+
 echo "case: an instant click on OK"
 # xdotool's click is a press and a release at once: the name is stored and the dialog closes.
 start_server
@@ -128,16 +138,18 @@ kill -0 "$game_pid" || fail "the game ended"
 kill "$game_pid"
 wait "$game_pid" || true
 game_pid=""
-kill "$xvfb_pid"
-xvfb_pid=""
+no_leftovers
 
-echo "case: SIGHUP"
-start_server
-open_name_entry
-kill -HUP "$game_pid"
-code=0
-wait "$game_pid" || code=$?
-game_pid=""
-[ "$code" = 129 ] || fail "exit code $code: $(cat stderr.txt)"
-[ "$(table_leader)" = "Kim 150" ] || fail "table: $(table_leader)"
+for signal in HUP TERM INT; do
+  echo "case: SIG$signal"
+  [ -n "$xvfb_pid" ] || start_server
+  open_name_entry
+  kill -"$signal" "$game_pid"
+  code=0
+  wait "$game_pid" || code=$?
+  game_pid=""
+  [ "$code" = $((128 + $(kill -l "$signal"))) ] || fail "exit code $code: $(cat stderr.txt)"
+  [ "$(table_leader)" = "Kim 150" ] || fail "table: $(table_leader)"
+  no_leftovers
+done
 echo "ok"
