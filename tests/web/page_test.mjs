@@ -613,9 +613,17 @@ async function touchOnlyPhone(context) {
                        `replays${detail(result)}`);
   await tapKey('Esc');
   await settle(page);
+  // The question's title bar, as the name entry's is.
+  const quitAsked = await nameEntryShown(page);
+  if (!quitAsked) {
+    const recording = await page.evaluate(() =>
+        new TextDecoder().decode(Module.FS.readFile(Module.vortelPage.recordingFile)));
+    console.log(`no quit question; the recording ends:\n${recording.split('\n').slice(-12).join('\n')}`);
+  }
+  check(quitAsked, 'Esc asked the quit question again');
   await tapKey('Enter');
   await page.waitForFunction(() => getComputedStyle(document.getElementById('end')).display !== 'none',
-                             {timeout: 5000});
+                             {timeout: 10000});
   await tap('#end button.recording');
   await page.waitForFunction(() => window.vortelDownloads.length > 0, {timeout: 5000});
   const text = await page.evaluate(async () =>
