@@ -2,9 +2,12 @@
 // exactly. The folders are the game's own (a game folder, or the data folder with the
 // player's score table); a script with a table line plays on a private copy of it.
 //
-//   vortel-replay [--help] [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]
+//   vortel-replay [--help] [--shots DIR] [--tones FILE] [--marks] [--keyboard]
+//                 [--click-to-move] SCRIPT [FONTDIR]
 //
-// The script's shots are written to DIR (default: the current directory).
+// The script's shots are written to DIR (default: the current directory). The play modes
+// given are on from the start (a recording says itself which were on, and when); the
+// player's settings are never read or written.
 // The last line on stdout says how the run ended: "quit CODE", "runtime-error CODE" (the
 // report is on stderr) or "script-end". A script with a score table (a recording) plays on
 // a private copy of it. --tones writes the speaker's changes to FILE, one line each: the
@@ -24,13 +27,15 @@
 #include "game/vortel_main.h"
 #include "platform/files.h"
 #include "platform/headless/scripted_run.h"
+#include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 #include "platform/script/script_file.h"
 
 namespace {
 
 constexpr const char* UsageLine =
-    "usage: vortel-replay [--help] [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]\n";
+    "usage: vortel-replay [--help] [--shots DIR] [--tones FILE] [--marks] [--keyboard]\n"
+    "                     [--click-to-move] SCRIPT [FONTDIR]\n";
 
 constexpr const char* Description =
     "\n"
@@ -44,6 +49,9 @@ constexpr const char* Description =
     "  --shots DIR   write the script's screenshots into DIR (default: the current one)\n"
     "  --tones FILE  write the speaker's changes to FILE, a line each: the program time in\n"
     "                microseconds and the frequency in Hz (0: silence)\n"
+    "  --marks       colour marks on from the start (a recording says which modes were on)\n"
+    "  --keyboard    keyboard play on from the start\n"
+    "  --click-to-move  click or tap to move on from the start\n"
     "  --help        show this text\n"
     "  --            ends the options (a FONTDIR that starts with '-' follows it)\n"
     "\n"
@@ -64,6 +72,9 @@ constexpr const char* Description =
     "                 two codes\n"
     "  table HEX      the score table the run starts from, as hexadecimal bytes, or\n"
     "                 \"table none\"; the run then plays on a private copy of it\n"
+    "  marks on       colour marks in the balls from here on (\"marks off\": no more)\n"
+    "  keyboard on    keyboard play from here on (or off)\n"
+    "  click-to-move on  click or tap to move from here on (or off)\n"
     "\n"
     "A script starts with \"key enter\" and \"wait 9000\": the key that ends the intro and\n"
     "the time the intro takes. A whole script plays at most 24 hours.\n";
@@ -73,10 +84,16 @@ constexpr const char* Description =
 int main(int argc, char** argv) {
   bool help = false;
   std::string shotFolder, tonesName;
+  std::vector<platform::PlayMode> modes;
   const CommandOption options[] = {
       {"--help", false, [&](const std::string&) { help = true; }},
       {"--shots", true, [&](const std::string& value) { shotFolder = value; }},
       {"--tones", true, [&](const std::string& value) { tonesName = value; }},
+      {"--marks", false, [&](const std::string&) { modes.push_back(platform::PlayMode::Marks); }},
+      {"--keyboard", false,
+       [&](const std::string&) { modes.push_back(platform::PlayMode::Keyboard); }},
+      {"--click-to-move", false,
+       [&](const std::string&) { modes.push_back(platform::PlayMode::ClickToMove); }},
   };
   const CommandLine line = ParseCommandLine(argc, argv, options);
   if (help && line.Error.empty()) {
@@ -149,6 +166,7 @@ int main(int argc, char** argv) {
       std::fprintf(tones, "%llu %u\n", static_cast<unsigned long long>(atUs), hz);
     };
   }
+  for (const platform::PlayMode mode : modes) platform::SetPlayMode(mode, true);
   const platform::ScriptedRunResult result = platform::RunScripted(
       *script, [&] { return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data()); },
       listener);

@@ -6,6 +6,7 @@
 #include "platform/folder_lock.h"
 #include "platform/heap.h"
 #include "platform/input.h"
+#include "platform/play_modes.h"
 #include "platform/random.h"
 #include "platform/speaker.h"
 #include "platform/status_note.h"
@@ -27,6 +28,7 @@ void ResetServices() {
   ListenToStatusNote(nullptr);
   SetRandSeed(0);
   ForgetDataFiles();
+  ResetPlayModes();
 }
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 #include "platform/headless/scripted_run.h"
 #include "platform/heap.h"
 #include "platform/input.h"
+#include "platform/play_modes.h"
 #include "platform/runtime_error.h"
 #include "platform/script/input_script.h"
 #include "platform/speaker.h"
@@ -137,6 +138,7 @@ class ReplayTest : public ::testing::Test {
     platform::ResetClock();
     platform::ClearKeyboard();
     platform::ResetMouseDriver();
+    platform::ResetPlayModes();  // a script turns them on itself
     HookedBackend backend(std::move(parsed), std::move(hooks));
     backend.ListenToSpeaker(speaker_);
     platform::InstallBackend(&backend);

@@ -85,7 +85,7 @@ as=""
 replay() {
   local folder=$1 home=$2 xdg=$3
   shift 3
-  local run=(env -u XDG_DATA_HOME HOME="$home")
+  local run=(env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home")
   [ -n "$xdg" ] && run+=(XDG_DATA_HOME="$xdg")
   run=(timeout 120 "${run[@]}")
   [ -n "$as" ] && run=(setpriv --reuid="$as" --regid="$(id -g "$as")" --clear-groups "${run[@]}")
@@ -217,13 +217,16 @@ expect_eq "vortel-replay -x: exit code" 2 "$code"
 # The help names every option and every script command, a line each.
 replay "$work/empty" "$work/home" "$work/xdg" --help
 expect_eq "vortel-replay --help: exit code" 0 "$code"
-for word in --shots --tones --help move down up click rclick key type wait shot seed code table; do
+for word in --shots --tones --marks --keyboard --click-to-move --help move down up click rclick \
+  key type wait shot seed code table marks keyboard click-to-move; do
   grep -q -- "^  $word " <<<"$out" || fail "vortel-replay --help has no line for $word"
 done
 # One script a run: a second file is not taken for the font folder.
 replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$game"
 expect_eq "two scripts: exit code" 2 "$code"
-expect_eq "two scripts: stderr" "vortel-replay: '$game' is not a font folder; one script at a time"$'\n'"usage: vortel-replay [--help] [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]" "$err"
+expect_eq "two scripts: stderr" "vortel-replay: '$game' is not a font folder; one script at a time" \
+  "${err%%$'\n'*}"
+[[ "$err" == *$'\n'"usage: vortel-replay "* ]] || fail "two scripts: no usage line: $err"
 replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$work/empty" "$game"
 expect_eq "three arguments: exit code" 2 "$code"
 # A font folder that does not exist: one warning line, and the game plays on.
