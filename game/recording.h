@@ -14,6 +14,10 @@
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName,
                                                        std::function<void()> cut = nullptr);
 
+// The session's recording in the program's memory, that every good game is kept from
+// (game/kept_games.h); cut where a file recording is. Null when no memory stream opens.
+std::unique_ptr<platform::InputRecorder> OpenSessionRecording();
+
 // Runs `game` with `recorder` taking down the session, which starts from the score table
 // in `tableFile`. A ProgramStop that ends the game (the window closed, a signal, the
 // display lost, a runtime error) is written as the recording's end and passed on.

@@ -3,6 +3,7 @@
 #include "platform/script/input_recorder.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -38,12 +39,33 @@ std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& fileName
   return std::make_unique<InputRecorder>(file, fileName);
 }
 
+std::unique_ptr<InputRecorder> InputRecorder::InMemory(const std::string& title) {
+  auto recorder = std::make_unique<InputRecorder>(nullptr, "the session's recording");
+  recorder->file_ = open_memstream(&recorder->memory_, &recorder->memorySize_);
+  if (recorder->file_ == nullptr) return nullptr;
+  recorder->inMemory_ = true;
+  if (std::fprintf(recorder->file_, "# %s\n", title.c_str()) < 0 ||
+      std::fflush(recorder->file_) != 0)
+    return nullptr;
+  return recorder;
+}
+
 InputRecorder::InputRecorder(std::FILE* file, std::string fileName)
     : file_(file), fileName_(std::move(fileName)) {}
 
 InputRecorder::~InputRecorder() {
   RemoveInputListener(this);
+  RemoveTurnListener(this);
   if (file_ != nullptr) std::fclose(file_);
+  std::free(memory_);  // a memory stream's buffer outlives the stream
+}
+
+std::optional<std::string> InputRecorder::Snapshot(const std::string& last) const {
+  if (!inMemory_ || file_ == nullptr) return std::nullopt;
+  std::string text(memory_, memorySize_);
+  const std::uint64_t now = NowUs();
+  if (now > lastUs_) text += WaitLines(now - lastUs_);
+  return text + "# " + last + "\n";
 }
 
 void InputRecorder::Limit(std::uint64_t bytes, std::function<void()> cut) {
@@ -112,6 +134,10 @@ void InputRecorder::ButtonsChanged(int before, int after) {
 
 void InputRecorder::ShotSaved(const std::string& fileName) {
   Line("shot " + fileName + " pointer");
+}
+
+void InputRecorder::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  Line(CheckLine(turn, hash));
 }
 
 void InputRecorder::PlayModeChanged(PlayMode mode, bool on) {

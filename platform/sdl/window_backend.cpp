@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/pacer.h"
 #include "platform/play_modes.h"
 #include "platform/program_run.h"
@@ -25,6 +27,7 @@
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/window_replay.h"
+#include "platform/turn_check.h"
 
 namespace platform {
 
@@ -76,7 +79,7 @@ struct WindowBackend::Impl : PacerHost {
     if (speaker) speaker->Clear();
   }
   void NewMoment(std::uint64_t nowUs) override {
-    if (replay) replay->ClockAdvanced(nowUs);
+    if (replay) replay->Viewer().ClockAdvanced(nowUs);
   }
   void Service(std::int64_t wall) override;
   bool Sleep(std::int64_t aheadUs) override {
@@ -103,6 +106,17 @@ struct WindowBackend::Impl : PacerHost {
   // Keeps a new window size once it has settled, or at once when `now`.
   void KeepSize(std::int64_t wall, bool now);
   void HoldLastFrame();
+  // A watched recording: held while paused, paced at its speed or unpaced on the way to a
+  // goal, started again when asked.
+  void WatchAtWaitPoint();
+  // The pacing as the viewer wants it now: also between wait points, where the program
+  // may draw for a long time.
+  void FollowViewer();
+  void Rest();
+  // The watched recording's position in the title, unless a notice is there.
+  void ShowViewerPosition() {
+    if (noticeUntil < 0) replay->ShowPosition(screen->Window());
+  }
 
   Options options;
   Pacer pacer;
@@ -119,6 +133,7 @@ struct WindowBackend::Impl : PacerHost {
   std::int64_t presentEveryUs = 16667;
 
   std::unique_ptr<StopSignals> signals;
+  std::int64_t lastTitle = 0;
 
   // The play modes the player's keys have asked for; the program takes them at its next
   // moment, like a key.
@@ -164,7 +179,8 @@ void WindowBackend::Impl::Start(RendererChoice renderer) {
   }
   if (options.Replay != nullptr) {
     replay = std::make_unique<WindowReplay>(*options.Replay);
-    pacer.FixSeed(replay->Seed());
+    pacer.FixSeed(replay->Viewer().Seed());
+    ShowViewerPosition();
   }
   SDL_StartTextInput();
   presentEveryUs = 1000000 / screen->DisplayHz();
@@ -205,6 +221,11 @@ void WindowBackend::Impl::Service(std::int64_t wall) {
   if (noticeUntil >= 0 && wall >= noticeUntil) {
     noticeUntil = -1;
     screen->SetTitle(WindowTitle);
+    if (replay) replay->ForgetTitle();
+  }
+  if (replay && wall - lastTitle >= 200000) {
+    lastTitle = wall;
+    ShowViewerPosition();
   }
   KeepSize(wall, false);
   if (wall - lastPump >= PumpEveryUs) {
@@ -217,11 +238,41 @@ void WindowBackend::Impl::Service(std::int64_t wall) {
 }
 
 void WindowBackend::Impl::WaitPoint() {
-  if (replay && replay->EndsAtWaitPoint()) HoldLastFrame();
+  if (replay && std::uncaught_exceptions() == 0) WatchAtWaitPoint();
   if (const int signal = PendingStopSignal(); signal != 0)
     throw WindowClosed(128 + signal, "signal " + std::to_string(signal));
   if (DisplayLost()) throw WindowClosed(1, "the display was lost");
   if (closed) throw WindowClosed(0, "the window was closed");
+}
+
+void WindowBackend::Impl::WatchAtWaitPoint() {
+  ReplayViewer& viewer = replay->Viewer();
+  if (!viewer.CheckFailure().empty()) throw CheckFailed(viewer.CheckFailure());
+  if (viewer.EndsAtWaitPoint()) HoldLastFrame();
+  if (viewer.Holding() && !Stopping()) Rest();
+  if (viewer.StartAgain() && !Stopping()) throw ReplayRestart();
+  FollowViewer();
+}
+
+void WindowBackend::Impl::FollowViewer() {
+  const ReplayViewer& viewer = replay->Viewer();
+  pacer.SetPaced(options.Paced && !viewer.Fast());
+  if (pacer.Speed() != viewer.Speed()) pacer.SetSpeed(viewer.Speed());
+}
+
+// Paused: the picture stays and the window answers, the program's clock stands still.
+void WindowBackend::Impl::Rest() {
+  ReplayViewer& viewer = replay->Viewer();
+  if (speaker) speaker->Change(NowUs(), 0);
+  screen->Invalidate();  // what the program drew on the way is shown now
+  ShowViewerPosition();
+  if (options.ReplayResting) options.ReplayResting(viewer);
+  while (viewer.Holding() && !Stopping()) {
+    WaitForEvents(UntilPresentDue(platform::WallUs()));
+    PresentWhenDue(platform::WallUs());
+    ShowViewerPosition();
+  }
+  pacer.Start();  // the wall clock went on meanwhile
 }
 
 void WindowBackend::Impl::SleepForInput() {
@@ -232,6 +283,7 @@ void WindowBackend::Impl::SleepForInput() {
 
 void WindowBackend::Impl::PresentWhenDue(std::int64_t wall) {
   if (wall - lastPresent < presentEveryUs) return;
+  if (replay && replay->Viewer().Fast()) return;  // on the way to a goal nothing is shown
   if (!screen->Changed()) {
     pacer.PresentSettled();
     return;
@@ -275,7 +327,10 @@ bool WindowBackend::Impl::WaitForEvents(std::int64_t timeoutUs) {
 }
 
 void WindowBackend::Impl::Handle(const SDL_Event& e) {
-  if (replay && replay->Intercept(e, closed)) return;
+  if (replay && replay->Intercept(e, closed)) {
+    FollowViewer();
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       closed = true;
@@ -393,9 +448,14 @@ void WindowBackend::Impl::KeepSize(std::int64_t wall, bool now) {
 }
 
 void WindowBackend::Impl::HoldLastFrame() {
-  replay->Ended();
+  ReplayViewer& viewer = replay->Viewer();
+  viewer.Ended();
   if (speaker) speaker->Change(NowUs(), 0);  // a recording that ends inside a tone
-  while (!Stopping()) {
+  screen->Invalidate();
+  ShowViewerPosition();
+  if (options.ReplayResting) options.ReplayResting(viewer);
+  // Until the watcher stops, or goes back.
+  while (!Stopping() && !viewer.StartAgain()) {
     WaitForEvents(UntilPresentDue(platform::WallUs()));
     PresentWhenDue(platform::WallUs());
   }
@@ -415,7 +475,8 @@ void WindowBackend::GraphicsOpened() {
 
 void WindowBackend::GraphicsClosed() {
   impl_->screen->Invalidate();
-  impl_->Present(WallUs());  // back to an empty window at once
+  // Back to an empty window at once, unless a watched recording starts again.
+  if (!impl_->replay || !impl_->replay->Viewer().StartAgain()) impl_->Present(WallUs());
 }
 
 void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
@@ -429,7 +490,7 @@ void WindowBackend::WaitPoint() {
 void WindowBackend::WaitForInput() {
   Impl& m = *impl_;
   m.WaitPoint();
-  if (m.replay && m.replay->EndsWaitingForInput()) {
+  if (m.replay && m.replay->Viewer().EndsWaitingForInput()) {
     m.HoldLastFrame();
     m.WaitPoint();
   }
@@ -437,7 +498,32 @@ void WindowBackend::WaitForInput() {
 }
 
 void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
+  // A recording watched faster, slower or on the way to a goal is silent.
+  if (impl_->replay && (impl_->replay->Viewer().Fast() || impl_->replay->Viewer().Speed() != 1))
+    hz = 0;
   if (impl_->speaker) impl_->speaker->Change(atUs, hz);
+}
+
+void WindowBackend::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  if (!impl_->replay) return;
+  ReplayViewer& viewer = impl_->replay->Viewer();
+  viewer.TurnCompleted(turn, hash);
+  if (!viewer.CheckFailure().empty()) throw CheckFailed(viewer.CheckFailure());
+}
+
+bool WindowBackend::StartsAgain() const {
+  return impl_->replay && impl_->replay->Viewer().StartAgain();
+}
+
+bool WindowBackend::HoldsEndOfWatched() {
+  Impl& m = *impl_;
+  if (!m.replay) return false;
+  m.HoldLastFrame();
+  return m.replay->Viewer().StartAgain();
+}
+
+void WindowBackend::StartedAgain() {
+  impl_->replay->Viewer().Restarted();
 }
 
 std::uint32_t WindowBackend::ClockSeed() {
@@ -505,7 +591,18 @@ int RunInWindow(const std::function<int()>& program, const WindowBackend::Option
     std::fprintf(stderr, "vortel: %s\n", e.what());
     return 1;
   }
-  const ProgramEnd end = RunProgram(*backend, program);
+  ProgramEnd end = RunProgram(*backend, program);
+  // A watched recording goes back: the program runs again from the beginning; one whose
+  // program ended by itself stays at its end until the watcher goes back or stops.
+  while ((end.How == ProgramEnd::Stopped && backend->StartsAgain()) ||
+         (end.How == ProgramEnd::Returned && backend->HoldsEndOfWatched())) {
+    ResetClock();
+    ClearKeyboard();
+    ResetMouseDriver();
+    ResetPlayModes();  // as the recording starts: it holds its own
+    backend->StartedAgain();
+    end = RunProgram(*backend, program);
+  }
   backend.reset();
   return end.Code;
 }

@@ -28,6 +28,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --
 for file in bin/vortel-replay share/vortel/vortel.dat share/vortel/vortel.hlp \
   share/vortel/vortel.put share/vortel/rowmant.jhf share/applications/vortel.desktop \
   share/metainfo/vortel.metainfo.xml share/man/man6/vortel.6 share/doc/vortel/README.md \
+  share/mime/packages/vortel.xml \
   share/doc/vortel/LICENSE share/doc/vortel/NOTICE; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
@@ -39,11 +40,23 @@ for size in 16 24 32 48 64 128 256; do
     "$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')"
 done
 [ -f "$prefix/share/vortel/vortel.res" ] && fail "a score table was installed"
+# The menu entry opens recordings; their file type is known by name and by first line.
+grep -q '^Exec=.* %f$' "$prefix/share/applications/vortel.desktop" || fail "menu entry: no %f"
+grep -qx 'MimeType=application/x-vortel-recording;' "$prefix/share/applications/vortel.desktop" ||
+  fail "menu entry: no MimeType"
+if command -v update-mime-database >/dev/null; then
+  mkdir -p "$work/mime/packages"
+  cp "$prefix/share/mime/packages/vortel.xml" "$work/mime/packages/"
+  update-mime-database "$work/mime" 2>/dev/null || fail "update-mime-database refused vortel.xml"
+  grep -q ':application/x-vortel-recording:\*\.rec$' "$work/mime/globs2" || fail "mime: no *.rec"
+  grep -aq '# vortel ' "$work/mime/magic" || fail "mime: no first-line magic"
+  rm -rf "$work/mime"
+fi
 
 echo "== the programs' folder and the menu entry"
 # Outside /usr and /usr/local: bin/, and the entry names the program by its full path.
 entry=$prefix/share/applications/vortel.desktop
-expect_eq "menu entry's command" "Exec=$prefix/bin/vortel" "$(grep '^Exec=' "$entry")"
+expect_eq "menu entry's command" "Exec=$prefix/bin/vortel %f" "$(grep '^Exec=' "$entry")"
 [ -e "$prefix/games" ] && fail "a games folder outside /usr"
 if command -v desktop-file-validate >/dev/null; then
   expect_eq "installed menu entry checked" "" "$(desktop-file-validate "$entry" 2>&1)"
@@ -52,7 +65,7 @@ fi
 DESTDIR=$work/stage cmake --install "$build" --prefix /usr >/dev/null || fail "install with DESTDIR"
 [ -x "$work/stage/usr/games/vortel-replay" ] || fail "not in /usr/games: vortel-replay"
 [ -e "$work/stage/usr/bin" ] && fail "a bin folder under /usr"
-expect_eq "system menu entry's command" "Exec=vortel" \
+expect_eq "system menu entry's command" "Exec=vortel %f" \
   "$(grep '^Exec=' "$work/stage/usr/share/applications/vortel.desktop")"
 rm -rf "$work/stage"
 
@@ -69,8 +82,9 @@ in_login_shell() {  # runs $1 in a login shell of that home with a clean environ
 expect_eq "login shell finds" "$login/.local/bin/vortel" "$(in_login_shell 'command -v vortel')"
 expect_eq "started by name" "vortel 1.2.0" "$(in_login_shell 'vortel --version')"
 expect_eq "vortel-replay by name" 0 "$(in_login_shell 'vortel-replay --help >/dev/null; echo $?')"
-# The menu entry's command, as a desktop would start it (with the option added).
-command=$(sed -n 's/^Exec=//p' "$login/.local/share/applications/vortel.desktop")
+# The menu entry's command, as a desktop would start it without a file (with the option
+# added).
+command=$(sed -n 's/^Exec=//; s/ %f$//p' "$login/.local/share/applications/vortel.desktop")
 expect_eq "menu entry started" "vortel 1.2.0" "$(in_login_shell "$command --version")"
 
 # A whole game through a full board and the name entry of its score, 152; and a start-up
@@ -206,6 +220,11 @@ if [ -x "$program" ]; then
   expect_eq "vortel --version" "vortel 1.2.0" "$out"
   replay "$work/empty" "$work/home" "$work/xdg" a b
   expect_eq "vortel a b: exit code" 2 "$code"
+  # A file where the font folder goes is a recording to watch (the menu entry's %f).
+  printf 'jump 1 2\n' >"$work/bad.rec"
+  replay "$work/empty" "$work/home" "$work/xdg" "$work/bad.rec"
+  expect_eq "vortel FILE.rec: exit code" 2 "$code"
+  expect_eq "vortel FILE.rec: stderr" "vortel: $work/bad.rec: script line 1: unknown command 'jump'" "$err"
   replay "$work/empty" "$work/home" "$work/xdg" --help
   [[ "$out" == *"score table: $work/xdg/vortel/vortel.res"* ]] || fail "--help names no table: $out"
   grep -q '^How to play' <<<"$out" || fail "--help says nothing of how to play"
@@ -214,12 +233,15 @@ fi
 program=""
 replay "$work/empty" "$work/home" "$work/xdg" -x "$work/start.script"
 expect_eq "vortel-replay -x: exit code" 2 "$code"
-# The help names every option and every script command, a line each.
+# The help names every option, and every script command with a line each.
 replay "$work/empty" "$work/home" "$work/xdg" --help
 expect_eq "vortel-replay --help: exit code" 0 "$code"
-for word in --shots --tones --marks --keyboard --click-to-move --help move down up click rclick \
-  key type wait shot seed code table marks keyboard click-to-move; do
-  grep -q -- "^  $word " <<<"$out" || fail "vortel-replay --help has no line for $word"
+for option in --shots --tones --marks --keyboard --click-to-move --verify --gif --from --to --help; do
+  grep -qE -- "^  (--[a-z-]+, )*$option([ ,]|$)" <<<"$out" || fail "vortel-replay --help: no $option"
+done
+for command in move down up click rclick key type wait shot seed code table check marks keyboard \
+  click-to-move; do
+  grep -q -- "^  $command " <<<"$out" || fail "vortel-replay --help has no line for $command"
 done
 # One script a run: a second file is not taken for the font folder.
 replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$game"
