@@ -139,7 +139,11 @@ int main(int argc, char** argv) {
   SettingFlag flags;
   std::vector<CommandOption> windowOptions = {
       {"--record", true, [&](const std::string& file) { recordFile = file; }, true},
-      {"--replay", true, [&](const std::string& file) { replayFile = file; }},
+      {"--replay", true,
+       [&](const std::string& file) {
+         replayFile = file;
+         WatchingRecording = true;
+       }},
       {"--verbose", false, [&](const std::string&) { verbose = true; }},
       {"--fill", false, [&](const std::string&) { flags.Fill = true; }},
       {"--no-fill", false, [&](const std::string&) { flags.Fill = false; }},

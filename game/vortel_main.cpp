@@ -154,7 +154,7 @@ void SetUpFolders(const GameFolders& folders, bool fontFolderGiven) {
     std::fprintf(stderr, "vortel: font folder '%s' not found; text is drawn in the 8x8 font\n",
                  folders.Fonts.c_str());
   }
-  if (ReplayScoreFileName.empty()) CheckScoreTable(folders);
+  if (ReplayScoreFileName.empty() && !WatchingRecording) CheckScoreTable(folders);
 }
 
 int PlayGame(const std::string& fontFolder) {

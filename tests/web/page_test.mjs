@@ -943,14 +943,22 @@ try {
                  settingsOnThePage]
                     .filter((test) => !only || test.name === only);
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
-  // after the other, so that no page competes with another for the processor.
+  // after the other, so that no page competes with another for the processor. A check that
+  // hangs fails under its name after a few times the longest one's usual time (40 s).
+  const limitMs = 150_000;
   for (const test of tests) {
     const context = await browser.createBrowserContext();
+    let timer;
     try {
-      await test(context, browser);
+      const limit = new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Error(`still running after ${limitMs / 1000} s`)),
+                           limitMs);
+      });
+      await Promise.race([test(context, browser), limit]);
     } catch (error) {
       check(false, `${test.name}: ${error.stack}`);
     } finally {
+      clearTimeout(timer);
       await context.close();
     }
   }
