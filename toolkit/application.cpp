@@ -45,6 +45,7 @@ void Application::Run() {
   event.What = EvNothing;
   for (;;) {
     platform::Pace(platform::PaceKind::EventTurn);
+    MouseLookOnly = false;  // a new turn reads the mouse
     BeginQuietTurn();
     HandleEvent(event);
     if (IdleEnabled) Idle();

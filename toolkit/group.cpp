@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "toolkit/quiet_turns.h"
+#include "toolkit/services.h"
 
 Group::Group() : View(0, 0, 0, 0, 0, false) {}
 
@@ -207,6 +208,7 @@ std::uint16_t Group::Execute(View& modal) {
   event.What = EvNothing;
   do {
     platform::Pace(platform::PaceKind::EventTurn);
+    MouseLookOnly = false;  // a new turn reads the mouse
     BeginQuietTurn();
     ReadKeyEvent(event);
     modal.HandleEvent(event);
