@@ -133,6 +133,29 @@ TEST_F(QuietTest, HintsPopupsAndDialogsAreQuietAsSaid) {
   EXPECT_GE(watch.keptToTheMoment, 2);
 }
 
+TEST_F(QuietTest, ABallCarriedByClicksOrKeysIsQuietAsSaid) {
+  // On seed 7 a ball lies in column 6 of the top row; it is picked up, rests carried, is
+  // carried on and put down.
+  const std::string prologue = "seed 7\nmove 600 300\nkey enter\nwait 9000\n";
+  const std::string scripts[] = {
+      "click-to-move on\n" + prologue +
+          "click 380 100\nwait 1000\nmove 380 142\nwait 1000\nclick 380 142\nwait 1500\n",
+      "keyboard on\n" + prologue +
+          "key down\nwait 100\nkey right\nwait 100\nkey right\nwait 100\nkey right\nwait 100\n"
+          "key right\nwait 100\nkey right\nwait 100\nkey space\nwait 1000\nkey down\n"
+          "wait 1000\nkey space\nwait 1500\n",
+  };
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(script.substr(0, 16));
+    testsupport::ResetPlatform();
+    workDir_.reset();
+    workDir_.emplace(testsupport::ScopedWorkDir::Contents::DataFiles);
+    QuietWatch watch(platform::ParseScript(script));
+    Play(watch);
+    EXPECT_GT(watch.said, 0);
+  }
+}
+
 TEST_F(QuietTest, WholeGamesWithTheNameEntryAreQuietAsSaid) {
   for (const char* path : {"docs/screenshots.script", "tests/install/game_over.script"}) {
     SCOPED_TRACE(path);
