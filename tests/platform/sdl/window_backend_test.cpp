@@ -723,6 +723,24 @@ TEST_F(RecordedWindowTest, KeyEndsTheWaitAtTheMomentItCame) {
   EXPECT_EQ(script.Actions[0].AtUs, platform::NowUs());
 }
 
+TEST_F(RecordedWindowTest, AQuietProgramRestsUntilAKeyAndTakesItWhereItWoke) {
+  platform::Pace(platform::PaceKind::EventTurn);
+  platform::QuietUntil(platform::QuietForever);
+  // The key comes while the program rests in its next advance.
+  std::thread typist([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PushKeyDown(SDLK_ESCAPE);
+  });
+  platform::Pace(platform::PaceKind::EventTurn);
+  typist.join();
+  EXPECT_TRUE(platform::KeyPressed());
+  // Nothing counted meanwhile: the time slept is no time of the program's.
+  EXPECT_EQ(platform::NowUs(), 2u * platform::EventTurnUs);
+  const platform::InputScript script = Recorded();
+  ASSERT_EQ(script.Actions.size(), 1u);
+  EXPECT_EQ(script.Actions[0].AtUs, platform::NowUs());
+}
+
 TEST_F(RecordedWindowTest, InputComesInOnlyAtANewMoment) {
   platform::Pace(platform::PaceKind::EventTurn);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
