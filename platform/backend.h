@@ -28,6 +28,13 @@ class Backend {
   // `name` was just replaced in one step by its complete new contents (a rename over it).
   // A back-end whose files do not outlive the program by themselves keeps them now.
   virtual void FileReplaced(const std::string& name) { (void)name; }
+  // The program takes its turn at the files in the folder of `file` (a FolderLock) and,
+  // when FolderTaken returned true, gives it back with FolderGiven. A back-end whose files
+  // are also changed where the folder's lock does not reach (the page's other tabs) waits
+  // for its turn here and brings the program's copies of those files up to date. False:
+  // the turn did not come in time.
+  virtual bool FolderTaken(const std::string& file) { return (void)file, true; }
+  virtual void FolderGiven(const std::string& file) { (void)file; }
   // The value that seeding "from the clock" takes.
   virtual std::uint32_t ClockSeed() { return 0; }
 };

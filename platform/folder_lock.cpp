@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 
@@ -24,7 +25,16 @@ constexpr int LockAttempts = 500;
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& fileName) {
+FolderLock::BackendTurn::BackendTurn(const std::string& fileName) : fileName_(fileName) {
+  if (!ActiveBackend().FolderTaken(fileName_))
+    RaiseRuntimeError(IoError::AccessDenied, "file locked by another instance", fileName_);
+}
+
+FolderLock::BackendTurn::~BackendTurn() {
+  ActiveBackend().FolderGiven(fileName_);
+}
+
+FolderLock::FolderLock(const std::string& fileName) : turn_(fileName) {
   fd_ = ::open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
   for (int attempt = 0; attempt < LockAttempts; ++attempt) {

@@ -1,5 +1,6 @@
 // The score table file: the default table, reading the leader and the lowest score,
-// inserting in order, odd records, short files and failed rewrites.
+// inserting in order, odd records, short files, failed rewrites, and the back-end's turn at
+// the table's folder around every read that must see the table as stored.
 #include "game/scores.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 
 #include "game/state.h"
 #include "game_fixture.h"
+#include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/null_backend.h"
 #include "platform/runtime_error.h"
 
 namespace {
@@ -292,6 +295,72 @@ TEST_F(ScoresTest, FailedRewriteKeepsTheOldTable) {
     EXPECT_EQ(FileBytes("vortel.res"), old);
     EXPECT_EQ(TemporaryTables(), std::vector<std::string>{});
   }
+}
+
+// A back-end that notes its turns at the folder and the files replaced, and that can
+// refuse the turn (as the page does when another tab never gives it back). The table it
+// holds is changed by another instance while the turn is being taken.
+class TurnNotingBackend : public platform::NullBackend {
+ public:
+  bool FolderTaken(const std::string& file) override {
+    events.push_back("taken " + file);
+    if (refuse) return false;
+    if (!otherTable.empty()) testsupport::WriteFileBytes(file, otherTable);
+    return true;
+  }
+  void FolderGiven(const std::string& file) override { events.push_back("given " + file); }
+  void FileReplaced(const std::string& name) override { events.push_back("replaced " + name); }
+
+  std::vector<std::string> events;
+  bool refuse = false;
+  Bytes otherTable;
+};
+
+TEST_F(ScoresTest, TheBackendsTurnHoldsEveryReadThatMustSeeTheStoredTable) {
+  TurnNotingBackend backend;
+  platform::InstallBackend(&backend);
+  const Bytes ours = Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}));
+  const Bytes theirs = Encode(Table({95, 85, 75, 65, 55, 45, 35, 25, 15, 6}));
+
+  // Entering a score: what the other instance stored is read inside the turn, and the
+  // rewrite is kept before the turn is given back.
+  WriteBytes("vortel.res", ours);
+  backend.otherTable = theirs;
+  Score = 77;
+  PlayerName = "Eve";
+  InsertScore();
+  EXPECT_EQ(backend.events, (std::vector<std::string>{"taken vortel.res", "replaced vortel.res",
+                                                      "given vortel.res"}));
+  Entries expected = Decode(theirs);
+  expected.insert(expected.begin() + 2, {"Eve", 77});
+  expected.pop_back();
+  EXPECT_EQ(Decode(FileBytes("vortel.res")), expected);
+
+  // The table dialog's read sees the stored table too.
+  backend.events.clear();
+  WriteBytes("vortel.res", ours);
+  const ScoreTable read = ReadStoredScoreRecords();
+  EXPECT_EQ(read[0].Score, 95);
+  EXPECT_EQ(backend.events, (std::vector<std::string>{"taken vortel.res", "given vortel.res"}));
+
+  // A turn that never comes is the lock's report; the table stays as it was.
+  backend.events.clear();
+  backend.otherTable.clear();
+  backend.refuse = true;
+  WriteBytes("vortel.res", ours);
+  for (const auto& attempt : {+[] { InsertScore(); }, +[] { ReadStoredScoreRecords(); }}) {
+    try {
+      attempt();
+      ADD_FAILURE() << "no runtime error";
+    } catch (const platform::RuntimeFailure& failure) {
+      EXPECT_EQ(failure.Code, platform::IoError::AccessDenied);
+      EXPECT_STREQ(failure.what(),
+                   "vortel: runtime error 5: file locked by another instance in 'vortel.res'");
+    }
+  }
+  EXPECT_EQ(backend.events, (std::vector<std::string>{"taken vortel.res", "taken vortel.res"}));
+  EXPECT_EQ(FileBytes("vortel.res"), ours);
+  platform::InstallBackend(nullptr);
 }
 
 }  // namespace
