@@ -80,6 +80,8 @@ class PageBackend : public Backend, PacerHost {
   void WaitForInput() override { pacer_.WaitForInput(); }
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override { speaker_.Change(atUs, hz); }
   void FileReplaced(const std::string& name) override;
+  bool FolderTaken(const std::string& file) override;
+  void FolderGiven(const std::string&) override { storage_.GiveTurn(); }
   std::uint32_t ClockSeed() override { return pacer_.Seed(); }
 
  private:
@@ -165,6 +167,12 @@ void PageBackend::FileReplaced(const std::string& name) {
   // Keeping the file yields to the browser; input that comes meanwhile waits.
   const Pacer::Away away(pacer_);
   storage_.Keep(name);
+}
+
+bool PageBackend::FolderTaken(const std::string&) {
+  // Other tabs of the page share the store: the turn waits for theirs.
+  const Pacer::Away away(pacer_);
+  return storage_.TakeTurn();
 }
 
 void PageBackend::GraphicsClosed() {
