@@ -2,7 +2,8 @@
 // numbers, with the headless replay of the same input and seed (the main screen, mouse and
 // touch drags, the score table after a reload); the clicks through Web Audio; a whole game
 // to the name entry; full screen; the closing wipe and the end page; the page's recording
-// of a session, replayed natively; and the errors shown on the page.
+// of a session, replayed natively; and the errors shown on the page. The checks of the
+// page as an app (app_checks.mjs) run with these.
 //
 //   node page_test.mjs WEBDIR REPLAY DATADIR NPMDIR
 //
@@ -13,6 +14,8 @@ import {createRequire} from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+
+import {appChecks} from './app_checks.mjs';
 
 const [webDir, replayProgram, dataDir, npmDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 const puppeteer = createRequire(path.join(npmDir, 'package.json'))('puppeteer-core');
@@ -38,9 +41,10 @@ function check(ok, what) {
 // --- The headless replay ------------------------------------------------------------------
 
 // Runs the script `lines` in a fresh copy of the data files, with `files` put beside them
-// first; a line "shot" becomes a shot of its own. Returns the last line the replay printed
-// and the PNG bytes of every shot in order.
-function replay(lines, {files = {}} = {}) {
+// first; a line "shot" becomes a shot of its own. Returns the last line the replay printed,
+// what it said on stderr and the PNG bytes of every shot in order. A replay that fails is
+// an error unless `failing` says it may.
+function replay(lines, {files = {}, failing = false} = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortel-web-'));
   try {
     for (const name of fs.readdirSync(dataDir)) {
@@ -51,9 +55,10 @@ function replay(lines, {files = {}} = {}) {
     const script = lines.map((line) => (line === 'shot' ? `shot shot${shot++}.png` : line));
     fs.writeFileSync(path.join(dir, 'run.script'), script.join('\n') + '\n');
     const run = spawnSync(replayProgram, ['run.script'], {cwd: dir, encoding: 'utf8'});
-    if (run.status !== 0) throw new Error(`vortel-replay failed: ${run.stdout}${run.stderr}`);
+    if (run.status !== 0 && !failing) throw new Error(`vortel-replay failed: ${run.stdout}${run.stderr}`);
     return {
       last: run.stdout.trimEnd().split('\n').pop(),
+      stderr: run.stderr,
       shots: Array.from({length: shot}, (_, i) => fs.readFileSync(path.join(dir, `shot${i}.png`))),
     };
   } finally {
@@ -534,6 +539,19 @@ async function errorsOnThePage(context) {
 
 // --- The run --------------------------------------------------------------------------------
 
+// What the checks of the page as an app use from here.
+const kit = {
+  check, sleep, launch, open, startGame, settle, colours, matches, detail, canvasOrigin, pointerOf,
+  nameEntryShown, replayShots, captureDownloads, keepMismatch, Seed, IntroMs, webDir,
+  sourceDir: path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..'),
+  // The runtime error report the replay of `lines` (after the seed) stops with.
+  replayReport: (lines, {files = {}} = {}) =>
+      replay([`seed ${Seed}`, ...lines], {files, failing: true}).stderr.trim(),
+  get base() {
+    return base;
+  },
+};
+
 const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                  '--directory', webDir], {stdio: ['ignore', 'pipe', 'ignore']});
 const port = await new Promise((resolve, reject) => {
@@ -544,15 +562,25 @@ const port = await new Promise((resolve, reject) => {
   server.on('exit', () => reject(new Error('the web server did not start')));
 });
 const base = `http://127.0.0.1:${port}`;
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox'],
-});
+// The browser of the checks; `options` add to (or replace) its settings.
+function launch(options = {}) {
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    // As browsers do for a page: no sound before the player's first gesture.
+    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
+    // The page's service worker is left to the browser: watching it races its start and
+    // stop with the opening and closing of tabs (the checks look at it from the page).
+    targetFilter: (target) => target.type() !== 'service_worker',
+    ...options,
+  });
+}
+const browser = await launch();
 try {
   const only = process.env.VORTEL_PAGE_TEST;
   const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
-                 recordingReplays, errorsOnThePage].filter((test) => !only || test.name === only);
+                 recordingReplays, errorsOnThePage, ...appChecks(kit)]
+                    .filter((test) => !only || test.name === only);
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
   // after the other, so that no page competes with another for the processor.
   for (const test of tests) {
