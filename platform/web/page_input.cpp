@@ -61,6 +61,12 @@ EM_BOOL OnMouseLeave(int, const EmscriptenMouseEvent*, void* self) {
   return false;
 }
 
+// Back from the page's text and buttons, the hand takes the pointer with it.
+EM_BOOL OnStageEntered(int, const EmscriptenMouseEvent*, void* self) {
+  Of(self).HandLeft();
+  return false;
+}
+
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   // A tap lets the page sound only once it ends: a touch's start is no user gesture.
   if (type == EMSCRIPTEN_EVENT_TOUCHEND) PageSpeaker::Allow();
@@ -108,6 +114,7 @@ PageInput::PageInput(PageScreen& screen, Pacer& pacer)
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseUp);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseMove);
   emscripten_set_mouseleave_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseLeave);
+  emscripten_set_mouseenter_callback(Stage, this, false, OnStageEntered);
   emscripten_set_touchstart_callback(Stage, this, false, OnTouch);
   emscripten_set_touchmove_callback(Stage, this, false, OnTouch);
   emscripten_set_touchend_callback(Stage, this, false, OnTouch);

@@ -2,17 +2,20 @@
 // browser's window holds, as the program places it (platform/frame_scaler.cpp: the
 // largest whole-number scale that fits, smoothed when even 1:1 does not fit). The footer
 // (#footer: the help line, the rows of controls in #controls, the messages) goes below the
-// canvas when it fits there, beside it on a wide and short window (scrolling on its own
-// when it is taller), and otherwise below the window's edge, where the page scrolls to it:
-// it never covers the canvas, however many rows it holds.
+// canvas when it fits there; when it does not, beside the canvas on a wide window, or in
+// the room below it, scrolling on its own; and where there is no such room, below the
+// window's edge, where the page scrolls to it. It never covers the canvas, however many
+// rows it holds.
 'use strict';
 (function () {
   const root = document.documentElement;
   const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
   const footer = document.getElementById('footer');
   const FrameW = 640, FrameH = 480;
-  // A footer beside the canvas is at least this wide, and at most this wide.
-  const MinSide = 200, MaxSide = 480;
+  // A footer beside the canvas is at least this wide, and at most this wide; one that
+  // scrolls below it at least this high.
+  const MinSide = 200, MaxSide = 480, MinBelow = 64;
 
   // The canvas's size in a window of w x h, as the program works it out.
   function frame(w, h) {
@@ -30,6 +33,13 @@
     stage.style.height = stageH + 'px';
     footer.style.width = footerW + 'px';
     footer.style.height = footerH === null ? '' : footerH + 'px';
+    // Where the program puts the canvas in the stage (it does so again while it runs).
+    const c = frame(stageW, stageH);
+    canvas.style.left = Math.floor((stageW - c.w) / 2) + 'px';
+    canvas.style.top = Math.floor((stageH - c.h) / 2) + 'px';
+    canvas.style.width = c.w + 'px';
+    canvas.style.height = c.h + 'px';
+    canvas.style.imageRendering = c.w < FrameW ? 'auto' : '';
   }
 
   let stageSize = '';
@@ -41,6 +51,8 @@
     }
     const w = window.innerWidth, h = window.innerHeight;
     const fit = frame(w, h);
+    // Where the page and the footer were scrolled to stays.
+    const scrolled = [window.scrollY, footer.scrollTop];
     // The footer's height across the whole width, measured where it would go below.
     place('below', w, h, w, null);
     const footerH = Math.ceil(footer.getBoundingClientRect().height);
@@ -49,9 +61,14 @@
     } else if (w - fit.w - 1 >= MinSide) {
       const side = Math.min(MaxSide, w - fit.w - 1);
       place('beside', w - side, h, side, h);
+    } else if (h - fit.h - 1 >= MinBelow) {
+      // A pixel to spare, so that the stage's proportions still make the canvas this size.
+      place('below', w, fit.h + 1, w, h - fit.h - 1);
     } else {
       place('scroll', w, h, w, null);
     }
+    footer.scrollTop = scrolled[1];
+    window.scrollTo(window.scrollX, scrolled[0]);
     // The program places the canvas again when the window's size changes: it is told so
     // when only the stage's changed.
     const size = stage.style.width + ' ' + stage.style.height;
@@ -72,6 +89,12 @@
       arrange();
     });
   }
+
+  // Brings a line of the footer into sight, with the footer where it now goes.
+  Module.vortelPage.reveal = (element) => {
+    arrange();
+    element.scrollIntoView({block: 'nearest'});
+  };
 
   arrange();
   window.addEventListener('resize', () => arranging || arrange());

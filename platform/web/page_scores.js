@@ -131,7 +131,7 @@
     const bytes = await page.store.locked(() => page.store.read(name));
     if (!bytes) return;
     const what = name === TableName ? `The score table ${name}` : `The file ${name}`;
-    page.say('damaged', `${what} stored in this browser (${bytes.length} bytes) cannot be read. ` +
+    const line = page.say('damaged', `${what} stored in this browser (${bytes.length} bytes) cannot be read. ` +
                         'Save it as it is stored, so that nothing is lost, and start afresh ' +
                         'with a new table:',
              [[`Download the damaged ${name}`, () => download(name, bytes, 'application/octet-stream')],
@@ -139,6 +139,7 @@
                  await page.store.locked(() => page.store.remove(name));
                  location.reload();
                }]]);
+    page.reveal(line);
   }
 
   const report = page.report;

@@ -1,9 +1,9 @@
 // The page's store of the files the program replaces (the score table vortel.res): one
 // record per file in the browser's IndexedDB, in the form the page has always kept them
 // (database "/store", object store "FILE_DATA", key "/store/NAME", the bytes in the
-// record's "contents"), so that a table stored by any release is found and can be looked
-// at by hand; and the Web Lock shared by every tab of the page, so that one tab at a time
-// reads, changes and writes them.
+// record's "contents", its "name" the file's), so that a table stored by any release is
+// found and can be looked at by hand; and the Web Lock shared by every tab of the page,
+// so that one tab at a time reads, changes and writes them.
 'use strict';
 (function () {
   const page = Module.vortelPage;
@@ -86,7 +86,7 @@
             const old = e.target.result;
             before.set(name, old && old.contents instanceof Uint8Array ? old.contents : null);
           };
-          files.put({timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes)},
+          files.put({timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes), name},
                     keyOf(name));
         }
         await done;

@@ -61,11 +61,27 @@ export function appChecks(kit) {
     }, name, bytes.toString('base64'));
   }
 
-  // A context whose store holds `bytes` as the table before any game starts.
-  async function withStoredTable(context, bytes) {
+  // A context whose store holds `bytes` as the table before any game starts; `asBefore`:
+  // in the record the page's earlier releases wrote (emscripten's IDBFS).
+  async function withStoredTable(context, bytes, {asBefore = false} = {}) {
     const page = await open(context);
     await storeReady(page);
-    await storeFile(page, bytes);
+    if (!asBefore) {
+      await storeFile(page, bytes);
+    } else {
+      await page.evaluate(async (text) => {
+        const contents = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+        const db = await new Promise((resolve, reject) => {
+          const request = indexedDB.open('/store', 21);
+          request.onsuccess = () => resolve(request.result);
+          request.onerror = () => reject(request.error);
+        });
+        const t = db.transaction(['FILE_DATA'], 'readwrite');
+        t.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33206, contents}, '/store/vortel.res');
+        await new Promise((resolve) => (t.oncomplete = resolve));
+        db.close();
+      }, bytes.toString('base64'));
+    }
     await page.close();
   }
 
@@ -303,9 +319,11 @@ export function appChecks(kit) {
   async function exportAndImport(context) {
     const mine = table([['Ann', 300], ['Bob', 200], ['Cid', 100], ['Dee', 90], ['Eve', 80],
                         ['Fay', 70], ['Gus', 60], ['Hal', 50], ['Ida', 40], ['Joe', 30]]);
-    await withStoredTable(context, mine);
+    await withStoredTable(context, mine, {asBefore: true});
     const page = await open(context, {prepare: kit.captureDownloads});
     await startGame(page);
+    const played = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/vortel/vortel.res'))));
+    check(played.equals(mine), 'a table stored by the earlier releases of the page is the one the game plays on');
     await page.evaluate(() => localStorage.setItem('vortel.marks', 'on'));
     const count = await downloads(page);
     await page.click('#export');
@@ -603,6 +621,15 @@ export function appChecks(kit) {
       // The pointer goes where the hand comes onto the canvas, whatever its size and place;
       // where the page scrolls, also once it has scrolled the canvas under the hand.
       const maps = [await pointerFollows(page, at, 0.75, 0.25)];
+      // Over a button of the footer and back.
+      const button = await page.evaluate(() => {
+        const r = document.getElementById('export').getBoundingClientRect();
+        return r.bottom <= innerHeight && r.right <= innerWidth && {x: r.left + 5, y: r.top + 5};
+      });
+      if (button) {
+        await page.mouse.move(button.x, button.y, {steps: 4});
+        maps.push(await pointerFollows(page, at, 0.25, 0.5));
+      }
       if (at.layout === 'scroll') {
         await page.evaluate(() => window.scrollTo(0, Math.min(40, document.documentElement.scrollHeight)));
         await sleep(100);

@@ -569,9 +569,6 @@ function launch(options = {}) {
     headless: true,
     // As browsers do for a page: no sound before the player's first gesture.
     args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
-    // The page's service worker is left to the browser: watching it races its start and
-    // stop with the opening and closing of tabs (the checks look at it from the page).
-    targetFilter: (target) => target.type() !== 'service_worker',
     ...options,
   });
 }
@@ -580,7 +577,7 @@ try {
   const only = process.env.VORTEL_PAGE_TEST;
   const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
                  recordingReplays, errorsOnThePage, ...appChecks(kit)]
-                    .filter((test) => !only || test.name === only);
+                    .filter((test) => !only || only.split(",").includes(test.name));
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
   // after the other, so that no page competes with another for the processor.
   for (const test of tests) {
