@@ -36,11 +36,11 @@ bool InOrder(const ScoreTable& table) {
   return true;
 }
 
-// The score file, or the new table being written beside it.
+// The report names the score file, never the new table being written beside it.
 void ExpectReport(const platform::RuntimeFailure& failure) {
   const std::string report = failure.what();
-  if (report.find("'vortel.res'") == std::string::npos &&
-      report.find("'vortel.res.tmp-") == std::string::npos)
+  const std::size_t file = report.find(" in '");
+  if (file == std::string::npos || report.compare(file + 5, 11, "vortel.res'") != 0)
     fuzzsupport::Fail("the report does not name the score file: " + report);
 }
 
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Bit 7 of the fault byte arms a disk fault: which operation, and the how-manieth.
   if (fault & 0x80) {
-    faults::FailNth(static_cast<faults::FileOp>(fault % 5), ((fault >> 3) & 15) + 1);
+    faults::FailNth(static_cast<faults::FileOp>(fault % 6), ((fault >> 3) & 15) + 1);
   }
   try {
     InsertScore();

@@ -4,14 +4,17 @@
 
 #include "game/ball_drag.h"
 #include "game/board.h"
+#include "game/click_to_move.h"
 #include "game/commands.h"
 #include "game/dialogs.h"
 #include "game/draw.h"
 #include "game/intro.h"
 #include "game/main_screen.h"
 #include "game/scores.h"
+#include "game/session_progress.h"
 #include "game/state.h"
 #include "platform/clock.h"
+#include "platform/play_modes.h"
 #include "platform/random.h"
 #include "toolkit/hint.h"
 #include "toolkit/services.h"
@@ -35,9 +38,11 @@ GameApplication::GameApplication(const std::string& driverPath) {
   ShowMouse();
   platform::Randomize();
   ResetGameState();
+  StartSession();
   CreateScoreFile();
   ReadScoreTable();
   BuildMainScreen(*this);
+  marksShown_ = platform::PlayModeOn(platform::PlayMode::Marks);
 }
 
 void GameApplication::HandleEvent(Event& event) {
@@ -46,8 +51,17 @@ void GameApplication::HandleEvent(Event& event) {
     event.What = EvDropBalls;
     FirstTurnPending = false;
   }
-  if (IsCellCommand(event.What)) {
-    DragBall(event);
+  FollowPlayModes();
+  if (platform::PlayModeOn(platform::PlayMode::Keyboard) &&
+      keyboard_.HandleKey(event, left_, *this)) {
+    // A move or a press by keyboard: its drop or its command comes next turn, as a
+    // mouse's would.
+  } else if (IsCellCommand(event.What)) {
+    if (platform::PlayModeOn(platform::PlayMode::ClickToMove)) {
+      MoveBallByClicks(event);
+    } else {
+      DragBall(event);
+    }
   } else {
     switch (event.What) {
       case EvDropBalls:
@@ -83,7 +97,19 @@ void GameApplication::HandleEvent(Event& event) {
         break;
     }
   }
+  left_ = event;
   Application::HandleEvent(event);
+}
+
+void GameApplication::FollowPlayModes() {
+  if (!platform::PlayModeOn(platform::PlayMode::Keyboard)) keyboard_.Hide();
+  const bool marks = platform::PlayModeOn(platform::PlayMode::Marks);
+  if (marks == marksShown_) return;
+  marksShown_ = marks;
+  for (int row = 1; row <= BoardCells; ++row)
+    for (int column = 1; column <= BoardCells; ++column)
+      if (Board[column][row] != EmptyCell) DrawCell(column, row, Board[column][row]);
+  if (LegendColour != 0) DrawColourLegend(LegendColour);
 }
 
 // One ball of the three-ball drop per turn; a line left by the move ends the drop first.
@@ -91,6 +117,7 @@ void GameApplication::DropTurn(Event& event) {
   if (RemoveAllLines()) {
     event.What = EvNothing;
     DropCounter = 1;
+    TurnCompleted();
     return;
   }
   int column, row, colour;
@@ -114,6 +141,7 @@ void GameApplication::DropTurn(Event& event) {
   RemoveAllLines();
   TestBoardFull();
   if (BoardFull) event.What = EvGameOver;
+  if (event.What != EvDropBalls) TurnCompleted();
 }
 
 void GameApplication::AskQuit(Event& event) {
@@ -127,8 +155,12 @@ void GameApplication::AskQuit(Event& event) {
 // Below the table's lowest score nothing happens: the full board waits, re-tested every
 // turn, until the player starts a new game or quits.
 void GameApplication::GameOver(Event& event) {
-  if (Score <= LowestScore) return;
+  if (Score <= LowestScore) {
+    GameEnded({std::nullopt, Score});
+    return;
+  }
   RunNameEntry(*this, NameEntryKind::AfterGameOver);
+  GameEnded({PlayerName, Score});
   event.What = EvNewGame;
   Score = 0;
 }
@@ -139,8 +171,11 @@ void GameApplication::AskNewGame(Event& event) {
   if (answer != DialogOk) return;
   if (Score >= LeaderScore) {
     RunNameEntry(*this, NameEntryKind::OnNewGame);
+    GameEnded({PlayerName, Score});
     Score = 0;
   }
+  GameEnded({std::nullopt, Score});
+  GameStarted();
   for (int column = 1; column <= BoardCells; ++column) {
     for (int row = 1; row <= BoardCells; ++row) Board[column][row] = EmptyCell;
   }

@@ -24,11 +24,13 @@ CommandLine ParseCommandLine(int argc, char** argv, std::span<const CommandOptio
     }
     std::string value;
     if (option->TakesValue) {
-      if (i + 1 >= argc) {
+      // No file or folder has the empty name.
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         line.Error = "option '" + argument + "' needs a value";
         return line;
       }
       value = argv[++i];
+      if (option->CreatesFile) line.FilesToCreate.push_back(value);
     }
     option->Apply(value);
   }

@@ -5,11 +5,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <system_error>
+
+#include "platform/game_file_names.h"
 
 #ifndef VORTEL_INSTALL_DATA_DIR
 #define VORTEL_INSTALL_DATA_DIR "/usr/local/share/vortel"
@@ -19,26 +19,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Any one of these in the current directory makes it a game folder of its own.
-constexpr const char* DataFiles[] = {"vortel.dat",   "vortel.hlp",   "vortel.put",   "vortel_e.put",
-                                     "vortel_n.put", "vortel_s.put", "vortel_t.put", "ok_1.put",
-                                     "canc_1.put",   "voskl_1.put"};
-
+// Any one of the data files in the current directory makes it a game folder of its own.
 bool HoldsDataFiles(const fs::path& folder) {
   std::error_code error;
-  for (const char* name : DataFiles) {
+  for (const char* name : platform::GameDataFileNames()) {
     if (fs::exists(folder / name, error)) return true;
   }
   return false;
 }
 
 // The base of the player's data folders: $XDG_DATA_HOME when it is an absolute path,
-// otherwise ~/.local/share.
+// otherwise ~/.local/share. A HOME that is not an absolute path is taken as unset: it
+// would name a different folder from every current directory.
 std::string PlayerDataHome() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
+  if (home == nullptr || home[0] != '/') {
     const passwd* entry = getpwuid(getuid());
     home = entry != nullptr ? entry->pw_dir : nullptr;
   }
@@ -63,10 +60,7 @@ std::string InstalledDataFolder() {
 bool IsGameFile(const std::string& name, const std::string& scoreTable) {
   std::error_code error;
   if (!scoreTable.empty() && fs::equivalent(name, scoreTable, error)) return true;
-  const fs::path file(name);
-  const std::string base = file.filename().string();
-  return file.extension() == ".jhf" || base == "vortel.res" ||
-         std::find(std::begin(DataFiles), std::end(DataFiles), base) != std::end(DataFiles);
+  return platform::IsGameFileName(name);
 }
 
 GameFolders FindGameFolders(const std::string& fontFolder) {

@@ -21,6 +21,6 @@ GameFolders FindGameFolders(const std::string& fontFolder);
 std::string InstalledDataFolder();
 
 // True when writing `name` would spoil the game: it is the score table `scoreTable`, or it
-// is named as one of the game's data files, fonts or score tables (in any folder, since
-// any folder may be a game folder, or would become one).
+// is named as one of the game's data files, fonts or score tables or a temporary file
+// beside one (in any folder, since any folder may be a game folder, or would become one).
 bool IsGameFile(const std::string& name, const std::string& scoreTable);

@@ -10,7 +10,8 @@
 std::optional<std::string> ReadTableBytes(const std::string& fileName);
 
 // While it lives, the game keeps its score table in a fresh temporary folder, starting
-// from `bytes` (none: without a table file, so the game makes a fresh one).
+// from `bytes` (none: without a table file, so the game makes a fresh one). A stop signal
+// (SIGINT, SIGTERM, SIGHUP) that would end the program meanwhile removes the folder first.
 class ReplayScoreTable {
  public:
   // Throws std::runtime_error with the reason when the copy cannot be made.

@@ -10,6 +10,21 @@
 #include "game/vortel_main.h"
 #include "platform/backend.h"
 #include "platform/script/input_script.h"
+#include "platform/turn_check.h"
+
+namespace {
+
+std::string RecordingTitle() {
+  return std::string(VortelVersion()) + " recording; replay it with vortel --replay";
+}
+
+}  // namespace
+
+std::unique_ptr<platform::InputRecorder> OpenSessionRecording() {
+  auto recorder = platform::InputRecorder::InMemory(RecordingTitle());
+  if (recorder) recorder->Limit(platform::ScriptByteLimit, nullptr);
+  return recorder;
+}
 
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName,
                                                        std::function<void()> cut) {
@@ -20,8 +35,7 @@ std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileNa
     return nullptr;
   }
   std::string error;
-  auto recorder = platform::InputRecorder::Create(
-      fileName, std::string(VortelVersion()) + " recording; replay it with vortel --replay", error);
+  auto recorder = platform::InputRecorder::Create(fileName, RecordingTitle(), error);
   if (!recorder) {
     std::fprintf(stderr, "vortel: %s\n", error.c_str());
     return nullptr;
@@ -34,6 +48,7 @@ int RunRecorded(platform::InputRecorder& recorder, const std::string& tableFile,
                 const std::function<int()>& game) {
   recorder.Begin(platform::ActiveBackend().ClockSeed(), ReadTableBytes(tableFile));
   const platform::ListeningScope listening(recorder);
+  const platform::TurnListening checking(recorder);
   const int code = game();
   recorder.End();
   return code;

@@ -1,5 +1,6 @@
-// The score table's folder and file tested with the system's own calls (not the game's
-// file layer), so that nothing is read or written through it before the game starts.
+// The score table's folder and file tested before the game starts: with the system's own
+// calls where they are only looked at, and through the file layer's replacement where a
+// rewrite is tried out.
 #include "game/score_table_check.h"
 
 #include <fcntl.h>
@@ -13,6 +14,10 @@
 #include <string>
 #include <system_error>
 
+#include "game/scores.h"
+#include "platform/file_replace.h"
+#include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/runtime_error.h"
 
 namespace fs = std::filesystem;
@@ -47,14 +52,14 @@ void CheckScoreTable(const GameFolders& folders) {
   if (folders.ScoreTable.empty()) Refuse("vortel.res", "no home folder");
   std::error_code ignored;
   const fs::path table = fs::absolute(folders.ScoreTable, ignored).lexically_normal();
-  const fs::path folder = table.parent_path();
 
   if (!folders.PlayerFolder.empty()) {
     if (const int error = MakeFolders(folders.PlayerFolder); error != 0) Refuse(table, error);
   }
 
-  // An existing table must open for reading. Opened without blocking, so that a pipe or
-  // device in its place cannot hang the start.
+  // An existing table must open for reading, opened without blocking, so that a pipe or
+  // device in its place cannot hang the start. A rename over it needs only the folder's
+  // permission, so its own says whether it may be written.
   struct stat tableInfo {};
   const bool exists = stat(table.c_str(), &tableInfo) == 0;
   if (!exists && errno != ENOENT) Refuse(table, errno);
@@ -64,17 +69,23 @@ void CheckScoreTable(const GameFolders& folders) {
     const int fd = open(table.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) Refuse(table, errno);
     close(fd);
+    if (const int refusal = platform::WriteRefusal(table); refusal != 0) Refuse(table, refusal);
   }
 
-  // The table is replaced by a file written beside it: one must be creatable there.
-  std::string probe = table.string() + ".XXXXXX";
-  const int fd = mkstemp(probe.data());
-  if (fd < 0) Refuse(table, errno);
-  close(fd);
-  unlink(probe.c_str());
+  // The table is replaced by a file written beside it, where the table really is: one of
+  // its size must fit there now, not only once the game is played. Under the table's lock,
+  // so that no temporary file is taken for a stopped instance's while its own instance
+  // still writes it.
+  {
+    const platform::FolderLock lock(table);
+    platform::RemoveStaleTemporaries(table);
+    if (platform::ProbeWriteBeside(table, ScoreTableEntries * ScoreRecordSize) != 0)
+      Refuse(table, platform::LastFailureReason());
+  }
 
   // In a folder with the sticky bit, only the table's owner (or the folder's) may rename
   // over it.
+  const std::string folder = platform::FolderOf(platform::LinkedFile(table));
   struct stat folderInfo {};
   if (exists && stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX) &&
       geteuid() != 0 && tableInfo.st_uid != geteuid() && folderInfo.st_uid != geteuid()) {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <string>
 
 #include "game/state.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/runtime_error.h"
@@ -42,26 +44,33 @@ bool NameExists(const std::string& name) {
   return ::lstat(name.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-// Writes `table` to a new file beside the score file, puts it on the disk and renames it
-// over the score file: a failure at any step leaves the old file as it was and no new
-// file behind. Runs with checking on.
+// Writes `table` in place of the score file (platform::ReplaceFile: through a file beside
+// it, so that a failure at any step leaves the old file as it was and no new file behind).
+// A failure stops the program with the report naming the score file, not the file beside
+// it, and the system's reason.
 void ReplaceScoreFile(const ScoreTable& table) {
   using platform::IoCheck;
-  platform::RecordFile file;
-  file.CreateBeside(ScoreFileName, ScoreRecordSize, IoCheck::On);
-  const std::string temporary = file.Name();
-  try {
-    for (const ScoreRecord& record : table)
-      file.Write(EncodeScoreRecord(record).data(), IoCheck::On);
-    file.Sync(IoCheck::On);
-    file.Close(IoCheck::On);
-    platform::RenameFile(temporary, ScoreFileName, IoCheck::On);
-  } catch (const platform::RuntimeFailure&) {
-    if (file.IsOpen()) file.Close(IoCheck::Off);
-    platform::RemoveFile(temporary);
-    throw;
+  const int code =
+      platform::ReplaceFile(ScoreFileName, ScoreRecordSize, [&](platform::RecordFile& file) {
+        for (const ScoreRecord& record : table) {
+          if (const int written = file.Write(EncodeScoreRecord(record).data(), IoCheck::Off))
+            return written;
+        }
+        return 0;
+      });
+  if (code != 0) {
+    platform::RaiseRuntimeError(code, platform::FailureText(code), ScoreFileName,
+                                platform::LastFailureReason());
   }
-  platform::SyncFolderOf(ScoreFileName);
+}
+
+// What the player loses when an entry cannot be stored, for the end of the report.
+std::string NotStored() {
+  std::string name = PlayerName.substr(0, ScoreNameLength);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < ' ' || c == 127) c = '?';  // the report is one line
+  }
+  return "the score " + std::to_string(Score) + " of '" + name + "' is not stored";
 }
 
 }  // namespace
@@ -125,19 +134,24 @@ void ReadScoreTable() {
 }
 
 void InsertScore() {
-  // Another instance in the same folder may have entered a score since this one read the
-  // table: the table is read again under the lock and rewritten before anyone else can.
-  platform::FolderLock lock(ScoreFileName);
-  ScoreTable table = ReadScoreRecords();
-  int p = ScoreTableEntries - 1;  // no lower entry: the last one is replaced
-  for (int i = 0; i < ScoreTableEntries; ++i) {
-    if (table[i].Score < Score) {
-      p = i;
-      break;
+  try {
+    // Another instance in the same folder may have entered a score since this one read
+    // the table: the table is read again under the lock and rewritten before anyone else
+    // can.
+    platform::FolderLock lock(ScoreFileName);
+    ScoreTable table = ReadScoreRecords();
+    int p = ScoreTableEntries - 1;  // no lower entry: the last one is replaced
+    for (int i = 0; i < ScoreTableEntries; ++i) {
+      if (table[i].Score < Score) {
+        p = i;
+        break;
+      }
     }
-  }
-  for (int i = ScoreTableEntries - 1; i > p; --i) table[i] = table[i - 1];
-  table[p] = {PlayerName.substr(0, ScoreNameLength), Score};
+    for (int i = ScoreTableEntries - 1; i > p; --i) table[i] = table[i - 1];
+    table[p] = {PlayerName.substr(0, ScoreNameLength), Score};
 
-  ReplaceScoreFile(table);
+    ReplaceScoreFile(table);
+  } catch (const platform::RuntimeFailure& failure) {
+    throw platform::RuntimeFailure(failure.Code, std::string(failure.what()) + "; " + NotStored());
+  }
 }

@@ -43,7 +43,10 @@ ScoreTable ReadStoredScoreRecords();
 // Sets LeaderName, LeaderScore and LowestScore from the file.
 void ReadScoreTable();
 // Enters Score under PlayerName: above every lower score, below every equal one. Under a
-// lock on the table's folder the table is read, and the new one written beside it, put on
-// the disk and renamed over it, so a failure leaves the old file as it was and two
-// instances sharing the table both keep their entries.
+// lock on the table's folder (waited for while another instance holds it) the table is
+// read, and the new one written beside it, put on the disk and renamed over it, so a
+// failure leaves the old file as it was and two instances sharing the table both keep
+// their entries. A table that is a link is written where the link points and stays a
+// link; its mode is kept. A failure stops the program with the report naming the table,
+// the system's reason, and the name and score that were not stored.
 void InsertScore();

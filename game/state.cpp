@@ -22,6 +22,8 @@ std::int16_t StepDelay = 0;
 std::int16_t FlashDelay = 0;
 bool BoardFull = false;
 bool MoveDone = false;
+std::int16_t LegendColour = 0;
+bool LegendMarked = false;
 
 std::string LeaderName;
 std::int16_t LeaderScore = 0;
@@ -30,6 +32,7 @@ std::string PlayerName;
 std::string ScoreFileName;
 std::string ScoreFileLocation = "vortel.res";
 std::string ReplayScoreFileName;
+bool WatchingRecording = false;
 
 void ResetGameState() {
   for (auto& column : Board) std::fill(std::begin(column), std::end(column), EmptyCell);
@@ -55,6 +58,8 @@ void ResetGameState() {
   LegendTop = BoardTop + 10;
   BoardFull = false;
   MoveDone = false;
+  LegendColour = 0;
+  LegendMarked = false;
 }
 
 void AddToScore(int points) {

@@ -26,6 +26,9 @@ extern std::int16_t StepDelay;       // ms after each dropped or recoloured ball
 extern std::int16_t FlashDelay;      // ms of each half of a line's flash cycle
 extern bool BoardFull;
 extern bool MoveDone;  // the last long move took place
+// The colour the legend explains: the last ball picked up, 0 before the first.
+extern std::int16_t LegendColour;
+extern bool LegendMarked;  // the legend on the screen shows the colour marks
 
 extern std::string LeaderName;  // best entry of the score table (up to 12 chars)
 extern std::int16_t LeaderScore;
@@ -37,6 +40,9 @@ extern std::string ScoreFileName;
 extern std::string ScoreFileLocation;
 // A replay plays on a copy of the table: while set, the game keeps its table there.
 extern std::string ReplayScoreFileName;
+// Set by a program that only watches a recording: the player's table is neither checked
+// nor touched (the recording brings its own).
+extern bool WatchingRecording;
 
 // Gives every variable its start value. CellSize comes from the toolkit's MaxY, so the
 // caller sets MaxY (the application's InitGraphics does) before this.

@@ -17,7 +17,9 @@
 #include "game/score_table_check.h"
 #include "game/state.h"
 #include "platform/data_folder.h"
+#include "platform/file_replace.h"
 #include "platform/heap.h"
+#include "platform/player_settings.h"
 #include "platform/runtime_error.h"
 #include "toolkit/hint.h"
 #include "toolkit/services.h"
@@ -47,7 +49,8 @@ constexpr const char* Description =
     "  --help         show this text and the folders in use\n"
     "  --version      show the version\n"
     "  --record FILE  play and record the session into FILE\n"
-    "  --replay FILE  watch a recording (Esc twice stops)\n"
+    "  --replay FILE  watch a recording (its keys are below); a recording file given\n"
+    "                 where FONTDIR goes is watched too (the menu entry opens one so)\n"
     "  --verbose      say on stderr when the game plays without sound\n"
     "\n"
     "When the current directory holds any of the game's data files (vortel.dat: intro\n"
@@ -62,6 +65,30 @@ constexpr const char* Description =
     "Keys: Esc asks to quit; in dialogs Enter presses the focused button, Tab moves the\n"
     "focus, Esc closes. F12 saves a screenshot beside the score table; Alt+Enter toggles\n"
     "full screen.\n"
+    "\n"
+    "Settings, each off until turned on: its key in the window, and its flags for one run.\n"
+    "  Ctrl+M  --marks, --no-marks                  a mark in every ball, one shape a colour\n"
+    "  Ctrl+K  --keyboard, --no-keyboard            keyboard play: the arrows walk a cursor\n"
+    "          over the board and the tool bar, Space or Enter picks a ball up and puts it\n"
+    "          down (Esc puts it back) or presses a button\n"
+    "  Ctrl+T  --click-to-move, --no-click-to-move  click a ball, then click where it goes\n"
+    "  Ctrl+F  --fill, --no-fill                    the picture fills the window\n"
+    "What is changed in the window (and the window's size) is kept in the settings file,\n"
+    "$XDG_CONFIG_HOME/vortel/settings (default ~/.config/vortel/settings), and read at\n"
+    "the next start; a flag is never kept. --replay shows a recording with the marks,\n"
+    "keyboard play and click to move it was played with.\n"
+    "\n"
+    "Watching a recording (--replay), your own mouse and keys do nothing in the game; the\n"
+    "keys work the viewer (a move is a turn: see the README):\n"
+    "  Space          pause or resume\n"
+    "  Right          step to the next move, paused just after it\n"
+    "  Left           step back to the move before, paused just after it\n"
+    "  Home           from the start again\n"
+    "  End            to the end\n"
+    "  +              faster: 1/2x, 1x, 2x, 4x, 8x, 16x (sound at 1x only)\n"
+    "  -              slower\n"
+    "  Esc            twice: stop watching (at the end, any other key stops too)\n"
+    "The title shows the move and the time.\n"
     "\n"
     "VORTEL_RENDERER=software or =accelerated draws the window with the processor or with\n"
     "the graphics card; by default the card, unless its OpenGL is drawn by the processor.\n";
@@ -79,6 +106,8 @@ void PrintHelp(const GameFolders& folders) {
       "\nIn use now:\n  data files:  %s\n  fonts:       %s\n  score table: %s\n",
       Shown(folders.Data).c_str(), Shown(folders.Fonts).c_str(),
       folders.ScoreTable.empty() ? "none (no home folder)" : Shown(folders.ScoreTable).c_str());
+  const std::string settings = platform::SettingsFileName();
+  std::printf("  settings:    %s\n", settings.empty() ? "none (no home folder)" : settings.c_str());
 }
 
 // What a freshly started program holds before the game sets anything.
@@ -109,7 +138,7 @@ void SetUpFolders(const GameFolders& folders, bool fontFolderGiven) {
     std::fprintf(stderr, "vortel: font folder '%s' not found; text is drawn in the 8x8 font\n",
                  folders.Fonts.c_str());
   }
-  if (ReplayScoreFileName.empty()) CheckScoreTable(folders);
+  if (ReplayScoreFileName.empty() && !WatchingRecording) CheckScoreTable(folders);
 }
 
 int PlayGame(const std::string& fontFolder) {
@@ -155,6 +184,16 @@ int VortelMain(int argc, char** argv, const GameRunner& runner,
   if (version) {
     std::printf("%.*s\n", static_cast<int>(VortelVersion().size()), VortelVersion().data());
     return 0;
+  }
+
+  // A file the game is to write as it goes (a recording) must be possible before the game
+  // starts, not found impossible once it runs.
+  for (const std::string& file : line.FilesToCreate) {
+    std::string why;
+    if (!platform::MayCreateOutputFile(file, why)) {
+      std::fprintf(stderr, "vortel: cannot create '%s': %s\n", file.c_str(), why.c_str());
+      return 2;
+    }
   }
 
   if (!runner) {

@@ -37,6 +37,9 @@ class Backend {
   virtual void FolderGiven(const std::string& file) { (void)file; }
   // The value that seeding "from the clock" takes.
   virtual std::uint32_t ClockSeed() { return 0; }
+  // The program completed turn `turn` with its state hashed to `hash` (platform/turn_check.h).
+  // A replay compares it with the recording and may throw a CheckFailed.
+  virtual void TurnCompleted(std::uint32_t turn, std::uint32_t hash) { (void)turn, (void)hash; }
 };
 
 // The null back-end is active until another is installed.

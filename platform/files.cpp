@@ -23,20 +23,42 @@ constexpr int FileNotOpenForInput = 104, FileNotOpenForOutput = 105;
 // A file far beyond any the game reads is refused unread, with the code of a failed read.
 constexpr int FileTooLarge = IoError::DiskRead;
 constexpr std::size_t MaxLineLength = 255;
+constexpr std::size_t FileOps = 6;
 
-// Countdown per kind of operation; 0 is disarmed.
-std::array<int, 5> faultCountdown{};
+// Countdown per kind of operation (0 is disarmed), and the reason its fault gives.
+std::array<int, FileOps> faultCountdown{};
+std::array<int, FileOps> faultError{};
+int lastError = 0;  // errno of the last failure
 
+// True when the test switch makes this operation fail; errno is then its reason.
 bool Faulted(testing::FileOp op) {
-  int& countdown = faultCountdown[static_cast<std::size_t>(op)];
-  if (countdown <= 0) return false;
-  return --countdown == 0;
+  const auto kind = static_cast<std::size_t>(op);
+  int& countdown = faultCountdown[kind];
+  if (countdown <= 0 || --countdown != 0) return false;
+  errno = faultError[kind];
+  return true;
+}
+
+// Notes `error` as the reason of a failure with `code`, and gives the code back.
+int Failed(int code, int error) {
+  lastError = error != 0 ? error : EIO;
+  return code;
+}
+int Failed(int code) {
+  return Failed(code, errno);
 }
 
 // The I/O result of an operation; with checking on a failure stops the program.
 int Result(int code, const char* what, const std::string& file, IoCheck check) {
   if (code != 0 && check == IoCheck::On) RaiseRuntimeError(code, what, file);
   return code;
+}
+
+// Puts what the system holds of the open file or folder `fd` on the disk.
+int SyncDescriptor(int fd) {
+  if (Faulted(testing::FileOp::Sync)) return -1;
+  errno = 0;
+  return ::fsync(fd);
 }
 
 bool DirectoryExists(const std::filesystem::path& path) {
@@ -74,7 +96,9 @@ int AdoptDescriptor(int fd, bool write, std::FILE*& file, std::uint64_t maxSize 
     if (file != nullptr) return 0;
     code = IoError::AccessDenied;
   }
+  const int error = errno;
   ::close(fd);
+  errno = error;
   return code;
 }
 
@@ -95,9 +119,12 @@ int OpenStream(const std::string& name, bool write, std::FILE*& file,
 
 int CloseStream(std::FILE*& file) {
   const bool faulted = Faulted(testing::FileOp::Close);
+  const int faultReason = errno;
+  errno = 0;
   const bool failed = std::fclose(file) != 0;
   file = nullptr;
-  return faulted || failed ? IoError::DiskWrite : 0;
+  if (faulted) return Failed(IoError::DiskWrite, faultReason);
+  return failed ? Failed(IoError::DiskWrite) : 0;
 }
 
 }  // namespace
@@ -132,6 +159,25 @@ std::FILE* CreateOutputFile(const std::string& name, std::string& why) {
     return nullptr;
   }
   return file;
+}
+
+const char* FailureText(int code) {
+  switch (code) {
+    case IoError::DiskRead:
+      return "disk read error";
+    case IoError::DiskWrite:
+      return "disk write error";
+    default:
+      return OpenFailureText(code);
+  }
+}
+
+std::string LastFailureReason() {
+  return std::strerror(lastError);
+}
+
+void NoteFailureReason(int error) {
+  Failed(0, error);
 }
 
 const char* OpenFailureText(int code) {
@@ -187,9 +233,10 @@ int RecordFile::Read(void* record, IoCheck check) {
 int RecordFile::Write(const void* record, IoCheck check) {
   if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
   if (!writing_) return Result(FileNotOpenForOutput, "file not open for output", name_, check);
+  errno = 0;
   if (Faulted(testing::FileOp::Write) ||
       std::fwrite(record, 1, recordSize_, file_) != recordSize_) {
-    return Result(IoError::DiskWrite, "disk write error", name_, check);
+    return Result(Failed(IoError::DiskWrite), "disk write error", name_, check);
   }
   return 0;
 }
@@ -202,20 +249,37 @@ int RecordFile::CreateBeside(const std::string& target, std::uint32_t recordSize
   name_ = target;
   int code = 0;
   if (Faulted(testing::FileOp::Open)) {
-    code = IoError::AccessDenied;
+    code = Failed(IoError::AccessDenied);
   } else {
     // The process id keeps two instances apart, the count two files of one instance;
     // a name left by an earlier run is passed over.
     static unsigned serial = 0;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-      name_ = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+      name_ = TemporaryName(target, ::getpid(), ++serial);
       errno = 0;
       fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd < 0 && errno != EEXIST) break;
     }
-    code = fd < 0 ? OpenFailureCode(errno, name_) : AdoptDescriptor(fd, true, file_);
-    if (code != 0 && fd >= 0) ::unlink(name_.c_str());  // made, but of no use
+    if (fd < 0) {
+      const int error = errno;
+      code = Failed(OpenFailureCode(error, name_), error);
+    } else {
+      // What replaces the target is the target's again: its mode, and its owner when
+      // another's (for root; anyone else keeps their own).
+      struct stat info {};
+      if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+          [[maybe_unused]] const int ignored = ::fchown(fd, info.st_uid, info.st_gid);
+        }
+        ::fchmod(fd, info.st_mode & 07777);
+      }
+      code = AdoptDescriptor(fd, true, file_);
+      if (code != 0) {
+        Failed(code);
+        ::unlink(name_.c_str());  // made, but of no use
+      }
+    }
     if (code != 0) name_ = target;
   }
   return Result(code, OpenFailureText(code), name_, check);
@@ -223,8 +287,9 @@ int RecordFile::CreateBeside(const std::string& target, std::uint32_t recordSize
 
 int RecordFile::Sync(IoCheck check) {
   if (file_ == nullptr) return Result(IoError::FileNotOpen, "file not open", name_, check);
-  if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0)
-    return Result(IoError::DiskWrite, "disk write error", name_, check);
+  errno = 0;
+  if (std::fflush(file_) != 0 || SyncDescriptor(::fileno(file_)) != 0)
+    return Result(Failed(IoError::DiskWrite), "disk write error", name_, check);
   return 0;
 }
 
@@ -294,13 +359,14 @@ int TextFile::Close(IoCheck check) {
 int RenameFile(const std::string& source, const std::string& target, IoCheck check) {
   int code = 0;
   if (Faulted(testing::FileOp::Rename)) {
-    code = IoError::AccessDenied;
+    code = Failed(IoError::AccessDenied);
   } else {
     errno = 0;
     if (std::rename(source.c_str(), target.c_str()) != 0) {
-      code = errno == ENOENT    ? IoError::FileNotFound
-             : errno == ENOTDIR ? IoError::PathNotFound
-                                : IoError::AccessDenied;
+      code = Failed(errno == ENOENT    ? IoError::FileNotFound
+                    : errno == ENOTDIR ? IoError::PathNotFound
+                                       : IoError::AccessDenied);
+    } else {
     }
   }
   if (code == 0) ActiveBackend().FileReplaced(target);
@@ -316,17 +382,23 @@ std::string FolderOf(const std::string& name) {
   return folder.empty() ? std::string(".") : folder.string();
 }
 
+std::string TemporaryName(const std::string& target, long pid, unsigned serial) {
+  return target + ".tmp-" + std::to_string(pid) + "-" + std::to_string(serial);
+}
+
 void SyncFolderOf(const std::string& name) {
-  const int fd = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string folder = FolderOf(name);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  SyncDescriptor(fd);
   ::close(fd);
 }
 
 namespace testing {
 
-void FailNth(FileOp op, int n) {
+void FailNth(FileOp op, int n, int error) {
   faultCountdown[static_cast<std::size_t>(op)] = n;
+  faultError[static_cast<std::size_t>(op)] = error;
 }
 
 void ClearFaults() {
@@ -345,6 +417,8 @@ const char* FileOpName(FileOp op) {
       return "close";
     case FileOp::Rename:
       return "rename";
+    case FileOp::Sync:
+      return "sync";
   }
   return "?";
 }

@@ -4,6 +4,7 @@
 // runtime error report.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -28,14 +29,16 @@ class RecordFile {
   int Open(const std::string& name, std::uint32_t recordSize, IoCheck check,
            std::uint64_t maxSize = MaxReadFileSize);
   int Create(const std::string& name, std::uint32_t recordSize, IoCheck check);  // empties
-  // Creates a new file in the folder of `target` under a name no file there has yet (it
-  // starts with `target`); an existing file or link of any name is never opened. Name()
-  // then gives the new file's name.
+  // Creates a new file in the folder of `target` under a name no file there has yet,
+  // TemporaryName(target, this process, a count); an existing file or link of any name is
+  // never opened. The new file takes the mode (and, where the system allows, the owner) of
+  // `target` when that exists. Name() then gives the new file's name.
   int CreateBeside(const std::string& target, std::uint32_t recordSize, IoCheck check);
   int Read(void* record, IoCheck check);
   int Write(const void* record, IoCheck check);
   bool Eof();
-  // Puts everything written so far on the disk itself, not only in its caches.
+  // Puts everything written so far on the disk itself: the C library's buffer is flushed
+  // and the descriptor synced, so that not even the system's caches hold it back.
   int Sync(IoCheck check);
   int Close(IoCheck check);
   bool IsOpen() const { return file_ != nullptr; }
@@ -69,6 +72,15 @@ class TextFile {
 
 // The report text of an open's failure code ("file not found", ...).
 const char* OpenFailureText(int code);
+// The report text of any other operation's failure code ("disk write error", ...).
+const char* FailureText(int code);
+// The system's reason for the last failed creation, write, sync, close or rename ("No
+// space left on device"), as strerror gives it; for a fault made by the test switch, the
+// reason it was given.
+std::string LastFailureReason();
+// Makes `error` (an errno value) the reason LastFailureReason gives, for a failure found
+// beside these operations.
+void NoteFailureReason(int error);
 
 // Reads the whole of `name` into `text`: only a regular file of at most `maxSize` bytes,
 // never waited on. Returns 0, or the I/O result that OpenFailureText names.
@@ -87,12 +99,16 @@ void RemoveFile(const std::string& name);
 void SyncFolderOf(const std::string& name);
 // The folder that holds `name`: "." for a bare file name.
 std::string FolderOf(const std::string& name);
+// The name of a file that is to replace `target`, made by process `pid` as its `serial`-th:
+// "TARGET.tmp-PID-SERIAL", in the folder of `target`.
+std::string TemporaryName(const std::string& target, long pid, unsigned serial);
 
 // Test-only fault injection: make the n-th operation of a kind (counted from 1 after the
-// call) fail as a disk error would. Not reachable from the program's input.
+// call) fail as a disk error would, with `error` as the system's reason. Sync counts every
+// sync of a file or a folder. Not reachable from the program's input.
 namespace testing {
-enum class FileOp { Open, Read, Write, Close, Rename };
-void FailNth(FileOp op, int n);
+enum class FileOp { Open, Read, Write, Close, Rename, Sync };
+void FailNth(FileOp op, int n, int error = EIO);
 void ClearFaults();
 const char* FileOpName(FileOp op);  // "open", "read", ... for test reports
 }  // namespace testing

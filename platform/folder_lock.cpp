@@ -7,27 +7,36 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "platform/status_note.h"
 
 namespace platform {
 
 namespace {
 
-// A rewrite takes milliseconds; an instance stopped while holding the lock must not stop
-// the other one for ever.
 constexpr auto LockRetry = std::chrono::milliseconds(10);
-constexpr int LockAttempts = 500;
+std::chrono::milliseconds patience = FolderLock::Patience;
+
+enum class Try { Taken, Held, NoLocks };
+
+Try TryLock(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Try::Taken;
+  return errno == EWOULDBLOCK || errno == EINTR ? Try::Held : Try::NoLocks;
+}
 
 }  // namespace
 
 FolderLock::BackendTurn::BackendTurn(const std::string& fileName) : fileName_(fileName) {
   if (!ActiveBackend().FolderTaken(fileName_))
-    RaiseRuntimeError(IoError::AccessDenied, "file locked by another instance", fileName_);
+    RaiseRuntimeError(IoError::AccessDenied, "file access denied", fileName_,
+                      "locked by another instance");
 }
 
 FolderLock::BackendTurn::~BackendTurn() {
@@ -35,20 +44,39 @@ FolderLock::BackendTurn::~BackendTurn() {
 }
 
 FolderLock::FolderLock(const std::string& fileName) : turn_(fileName) {
-  fd_ = ::open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) return;
-  for (int attempt = 0; attempt < LockAttempts; ++attempt) {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-    if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here: go on without
+  const std::string file = LinkedFile(fileName);
+  fd_ = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0 || TryLock(fd_) != Try::Held) return;  // taken, or no locks here: go on
+
+  // The wait is on the wall clock, not the program's: a replay never meets the other
+  // instance, and must play the same.
+  SetStatusNote("waiting for " + std::filesystem::path(file).filename().string() +
+                ", which another instance holds");
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(LockRetry);
+    if (TryLock(fd_) != Try::Held) {
+      SetStatusNote("");
+      return;
+    }
   }
+  SetStatusNote("");
   ::close(fd_);
   fd_ = -1;
-  RaiseRuntimeError(IoError::AccessDenied, "file locked by another instance", fileName);
+  RaiseRuntimeError(IoError::AccessDenied, "file access denied", fileName,
+                    std::string("locked by another instance: ") + std::strerror(EWOULDBLOCK));
 }
 
 FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);  // closing gives the lock back
 }
+
+namespace testing {
+
+void SetLockPatience(std::chrono::milliseconds newPatience) {
+  patience = newPatience;
+}
+
+}  // namespace testing
 
 }  // namespace platform

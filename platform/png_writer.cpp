@@ -4,8 +4,7 @@
 
 #include <zlib.h>
 
-#include <cstdio>
-#include <memory>
+#include "platform/file_replace.h"
 
 namespace platform {
 
@@ -28,10 +27,6 @@ void PutChunk(std::vector<unsigned char>& out, const char type[5],
   const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
   PutBigEndian32(out, static_cast<std::uint32_t>(crc));
 }
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -73,10 +68,9 @@ bool WritePalettePng(const std::string& fileName, int width, int height, const s
   PutChunk(png, "IDAT", packed);
   PutChunk(png, "IEND", {});
 
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "wb"));
-  if (!file) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
-  return std::fclose(file.release()) == 0 && written;
+  // A picture is there whole or not at all, also on a full disk.
+  return ReplaceFile(fileName, static_cast<std::uint32_t>(png.size()),
+                     [&](RecordFile& file) { return file.Write(png.data(), IoCheck::Off); }) == 0;
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 namespace platform {
 
 // `pixels` holds width * height colour numbers, row by row; each must be below
-// palette.size() (0xRRGGBB entries, at most 256). False when the file cannot be written.
+// palette.size() (0xRRGGBB entries, at most 256). The file is replaced whole or not at all
+// (ReplaceFile). False when it cannot be written.
 bool WritePalettePng(const std::string& fileName, int width, int height, const std::uint8_t* pixels,
                      const std::vector<std::uint32_t>& palette);
 

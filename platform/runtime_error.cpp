@@ -7,10 +7,23 @@
 
 namespace platform {
 
-void RaiseRuntimeError(int code, const std::string& what, const std::string& file) {
+namespace {
+
+std::string Report(int code, const std::string& what, const std::string& file) {
   std::string report = "vortel: runtime error " + std::to_string(code) + ": " + what;
   if (!file.empty()) report += " in '" + file + "'";
-  throw RuntimeFailure(code, report);
+  return report;
+}
+
+}  // namespace
+
+void RaiseRuntimeError(int code, const std::string& what, const std::string& file) {
+  throw RuntimeFailure(code, Report(code, what, file));
+}
+
+void RaiseRuntimeError(int code, const std::string& what, const std::string& file,
+                       const std::string& reason) {
+  throw RuntimeFailure(code, Report(code, what, file) + " (" + reason + ")");
 }
 
 void ReportRuntimeFailure(const RuntimeFailure& failure) {

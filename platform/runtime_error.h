@@ -9,8 +9,8 @@
 namespace platform {
 
 namespace IoError {
-constexpr int FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, DiskRead = 100,
-              DiskWrite = 101, FileNotOpen = 103, HeapOverflow = 203;
+constexpr int FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, DiskRead = 100, DiskWrite = 101,
+              FileNotOpen = 103, HeapOverflow = 203;
 }
 
 class ProgramStop : public std::runtime_error {
@@ -39,6 +39,10 @@ class WindowClosed : public ProgramStop {
 };
 
 [[noreturn]] void RaiseRuntimeError(int code, const std::string& what, const std::string& file);
+// The same report with the system's reason in brackets after the file: "... in
+// 'vortel.res' (No space left on device)".
+[[noreturn]] void RaiseRuntimeError(int code, const std::string& what, const std::string& file,
+                                    const std::string& reason);
 
 // Shuts graphics down and prints the report line on stderr.
 void ReportRuntimeFailure(const RuntimeFailure& failure);

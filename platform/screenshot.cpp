@@ -10,6 +10,7 @@
 #include "platform/input_listener.h"
 #include "platform/png_writer.h"
 #include "platform/pointer_arrow.h"
+#include "platform/shot_file.h"
 
 namespace platform {
 
@@ -44,15 +45,7 @@ bool SaveDatedScreenshot(const std::string& folder) {
     name = std::string(stamp) + "-" + std::to_string(n) + ".png";
     path = std::filesystem::path(folder) / name;
   }
-  bool written = false;
-  try {  // called from the clock's advance, which must not throw
-    written = WriteScreenshot(path.string(), true);
-  } catch (...) {
-  }
-  if (!written) {
-    std::fprintf(stderr, "vortel: screenshot '%s' not written\n", path.string().c_str());
-    return false;
-  }
+  if (!SaveShot(path.string(), true)) return false;
   std::printf("vortel: screenshot saved as %s\n", path.string().c_str());
   std::fflush(stdout);
   TellShotSaved(name);

@@ -3,11 +3,13 @@
 #include "platform/script/input_recorder.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 #include "platform/script/script_grammar.h"
 
@@ -37,12 +39,33 @@ std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& fileName
   return std::make_unique<InputRecorder>(file, fileName);
 }
 
+std::unique_ptr<InputRecorder> InputRecorder::InMemory(const std::string& title) {
+  auto recorder = std::make_unique<InputRecorder>(nullptr, "the session's recording");
+  recorder->file_ = open_memstream(&recorder->memory_, &recorder->memorySize_);
+  if (recorder->file_ == nullptr) return nullptr;
+  recorder->inMemory_ = true;
+  if (std::fprintf(recorder->file_, "# %s\n", title.c_str()) < 0 ||
+      std::fflush(recorder->file_) != 0)
+    return nullptr;
+  return recorder;
+}
+
 InputRecorder::InputRecorder(std::FILE* file, std::string fileName)
     : file_(file), fileName_(std::move(fileName)) {}
 
 InputRecorder::~InputRecorder() {
   RemoveInputListener(this);
+  RemoveTurnListener(this);
   if (file_ != nullptr) std::fclose(file_);
+  std::free(memory_);  // a memory stream's buffer outlives the stream
+}
+
+std::optional<std::string> InputRecorder::Snapshot(const std::string& last) const {
+  if (!inMemory_ || file_ == nullptr) return std::nullopt;
+  std::string text(memory_, memorySize_);
+  const std::uint64_t now = NowUs();
+  if (now > lastUs_) text += WaitLines(now - lastUs_);
+  return text + "# " + last + "\n";
 }
 
 void InputRecorder::Limit(std::uint64_t bytes, std::function<void()> cut) {
@@ -92,6 +115,9 @@ void InputRecorder::Line(const std::string& text) {
 void InputRecorder::Begin(std::uint32_t seed, const std::optional<std::string>& table) {
   Line("seed " + std::to_string(seed));
   Line("table " + TableWord(table ? std::optional(table->substr(0, ScriptTableLimit)) : table));
+  // A session played without any of them records as it always did.
+  for (const PlayMode mode : AllPlayModes)
+    if (PlayModeOn(mode)) Line(PlayModeLine(mode, true));
 }
 
 void InputRecorder::KeyPushed(std::uint8_t code, bool extended) {
@@ -108,6 +134,14 @@ void InputRecorder::ButtonsChanged(int before, int after) {
 
 void InputRecorder::ShotSaved(const std::string& fileName) {
   Line("shot " + fileName + " pointer");
+}
+
+void InputRecorder::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  Line(CheckLine(turn, hash));
+}
+
+void InputRecorder::PlayModeChanged(PlayMode mode, bool on) {
+  Line(PlayModeLine(mode, on));
 }
 
 void InputRecorder::End() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/play_modes.h"
+
 namespace platform {
 
 // "key NAME" where the key has a name (a printable character or one of the key table's),
@@ -27,8 +29,17 @@ std::string TableWord(const std::optional<std::string>& table);
 // The bytes of hexadecimal pairs; none when `hex` is anything else.
 std::optional<std::string> TableBytes(std::string_view hex);
 
+// "check TURN HASH": turn `turn` completed with its state hashed to `hash` (eight
+// hexadecimal digits).
+std::string CheckLine(std::uint32_t turn, std::uint32_t hash);
+
 // A plain file name in the folder shots go to: no folder part, not "." or "..", nothing
 // that is not printable.
 bool PlainFileName(std::string_view name);
+
+// "marks on", "keyboard off", "click-to-move on": a play mode turned on or off.
+std::string PlayModeLine(PlayMode mode, bool on);
+// "on" is true, "off" false; none for any other word.
+std::optional<bool> OnOffNamed(std::string_view word);
 
 }  // namespace platform

@@ -218,6 +218,29 @@ class Parser {
     script_.Table = std::move(bytes);
   }
 
+  // "check TURN HASH": what a replay compares at that turn.
+  void Check(const std::vector<std::string_view>& words) {
+    Arguments(words, 2);
+    const auto turn = Number<std::uint32_t>(words[1], 1, UINT32_MAX, "turn");
+    std::uint32_t hash = 0;
+    const char* end = words[2].data() + words[2].size();
+    const auto parsed = std::from_chars(words[2].data(), end, hash, 16);
+    if (words[2].size() != 8 || parsed.ptr != end || parsed.ec != std::errc())
+      Fail("not a check hash (eight hexadecimal digits): " + Quoted(words[2]));
+    if (!script_.Checks.empty() && turn <= script_.Checks.back().Turn)
+      Fail("check of turn " + std::to_string(turn) + " after turn " +
+           std::to_string(script_.Checks.back().Turn));
+    script_.Checks.push_back({now_, turn, hash, lineNumber_});
+  }
+
+  // "marks on", "keyboard off", ...: the play mode in force from this moment.
+  void Mode(const std::vector<std::string_view>& words, PlayMode mode) {
+    Arguments(words, 1);
+    const std::optional<bool> on = OnOffNamed(words[1]);
+    if (!on) Fail("not on or off: " + Quoted(words[1]));
+    Add(ScriptAction::Mode, static_cast<int>(mode), *on ? 1 : 0);
+  }
+
   void ParseLine(std::string_view line) {
     line = TrimLeft(line);
     if (line.empty() || line.front() == '#') return;
@@ -255,6 +278,10 @@ class Parser {
     } else if (command == "table") {
       Arguments(words, 1);
       Table(words[1]);
+    } else if (command == "check") {
+      Check(words);
+    } else if (const std::optional<PlayMode> mode = PlayModeNamed(command)) {
+      Mode(words, *mode);
     } else {
       Fail("unknown command " + Quoted(command));
     }

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/pacer.h"
+#include "platform/play_modes.h"
 #include "platform/program_run.h"
 #include "platform/runtime_error.h"
 #include "platform/screenshot.h"
@@ -23,6 +27,7 @@
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/window_replay.h"
+#include "platform/turn_check.h"
 
 namespace platform {
 
@@ -32,6 +37,23 @@ namespace {
 constexpr std::int64_t PumpEveryUs = 2000;
 // Longest single wait, so that a signal is noticed soon.
 constexpr std::int64_t MaxWaitUs = 50000;
+// How long the title says what a window key changed.
+constexpr std::int64_t NoticeUs = 3'000'000;
+// A new window size is kept once the window has stayed that size this long.
+constexpr std::int64_t SizeSettlesUs = 1'000'000;
+constexpr const char* WindowTitle = "VORTEL";
+
+const char* ModeNotice(PlayMode mode) {
+  switch (mode) {
+    case PlayMode::Marks:
+      return "colour marks";
+    case PlayMode::Keyboard:
+      return "keyboard play";
+    case PlayMode::ClickToMove:
+      return "click to move";
+  }
+  return "";
+}
 
 // The window's pacing is the pacer's own: input ends a wait at once, and a run of turns
 // that see no input may go 20 ms ahead of the wall clock before the program sleeps.
@@ -57,7 +79,7 @@ struct WindowBackend::Impl : PacerHost {
     if (speaker) speaker->Clear();
   }
   void NewMoment(std::uint64_t nowUs) override {
-    if (replay) replay->ClockAdvanced(nowUs);
+    if (replay) replay->Viewer().ClockAdvanced(nowUs);
   }
   void Service(std::int64_t wall) override;
   bool Sleep(std::int64_t aheadUs) override {
@@ -78,7 +100,23 @@ struct WindowBackend::Impl : PacerHost {
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
+  void ToggleMode(PlayMode mode);
+  void ToggleFill();
+  void Notice(const std::string& text);
+  // Keeps a new window size once it has settled, or at once when `now`.
+  void KeepSize(std::int64_t wall, bool now);
   void HoldLastFrame();
+  // A watched recording: held while paused, paced at its speed or unpaced on the way to a
+  // goal, started again when asked.
+  void WatchAtWaitPoint();
+  // The pacing as the viewer wants it now: also between wait points, where the program
+  // may draw for a long time.
+  void FollowViewer();
+  void Rest();
+  // The watched recording's position in the title, unless a notice is there.
+  void ShowViewerPosition() {
+    if (noticeUntil < 0) replay->ShowPosition(screen->Window());
+  }
 
   Options options;
   Pacer pacer;
@@ -95,6 +133,13 @@ struct WindowBackend::Impl : PacerHost {
   std::int64_t presentEveryUs = 16667;
 
   std::unique_ptr<StopSignals> signals;
+  std::int64_t lastTitle = 0;
+
+  // The play modes the player's keys have asked for; the program takes them at its next
+  // moment, like a key.
+  bool modes[std::size(AllPlayModes)] = {};
+  std::int64_t noticeUntil = -1;
+  std::int64_t resizedAt = -1;  // the player resized the window then
 };
 
 WindowBackend::Impl::Impl(const Options& opts)
@@ -119,7 +164,10 @@ WindowBackend::Impl::Impl(const Options& opts)
 
 void WindowBackend::Impl::Start(RendererChoice renderer) {
   RequireRealDisplay();
-  screen = std::make_unique<SdlScreen>(options.Scale, renderer);
+  screen = std::make_unique<SdlScreen>(options.Scale, renderer,
+                                       FramePoint{options.Width, options.Height});
+  if (options.Fill) screen->SetFill(true);
+  for (const PlayMode mode : AllPlayModes) modes[static_cast<std::size_t>(mode)] = PlayModeOn(mode);
   WatchDisplay(screen->WindowId());
   input = std::make_unique<WindowInput>(*screen, pacer);
   eventWait = std::make_unique<WindowEventWait>(screen->Window());
@@ -131,7 +179,8 @@ void WindowBackend::Impl::Start(RendererChoice renderer) {
   }
   if (options.Replay != nullptr) {
     replay = std::make_unique<WindowReplay>(*options.Replay);
-    pacer.FixSeed(replay->Seed());
+    pacer.FixSeed(replay->Viewer().Seed());
+    ShowViewerPosition();
   }
   SDL_StartTextInput();
   presentEveryUs = 1000000 / screen->DisplayHz();
@@ -148,6 +197,7 @@ WindowBackend::Impl::~Impl() {
 }
 
 void WindowBackend::Impl::Stop() {
+  if (screen && !DisplayLost()) KeepSize(0, true);
   signals.reset();
   speaker.reset();
   eventWait.reset();
@@ -168,6 +218,16 @@ std::uint64_t WindowBackend::Impl::EpochUs() {
 }
 
 void WindowBackend::Impl::Service(std::int64_t wall) {
+  if (noticeUntil >= 0 && wall >= noticeUntil) {
+    noticeUntil = -1;
+    screen->SetTitle(WindowTitle);
+    if (replay) replay->ForgetTitle();
+  }
+  if (replay && wall - lastTitle >= 200000) {
+    lastTitle = wall;
+    ShowViewerPosition();
+  }
+  KeepSize(wall, false);
   if (wall - lastPump >= PumpEveryUs) {
     lastPump = wall;
     HandleEvents();
@@ -178,10 +238,40 @@ void WindowBackend::Impl::Service(std::int64_t wall) {
 }
 
 void WindowBackend::Impl::WaitPoint() {
-  if (replay && replay->EndsAtWaitPoint()) HoldLastFrame();
+  if (replay && std::uncaught_exceptions() == 0) WatchAtWaitPoint();
   if (PendingStopSignal() != 0) throw WindowClosed(128 + PendingStopSignal());
   if (DisplayLost()) throw WindowClosed(1);
   if (closed) throw WindowClosed(0);
+}
+
+void WindowBackend::Impl::WatchAtWaitPoint() {
+  ReplayViewer& viewer = replay->Viewer();
+  if (!viewer.CheckFailure().empty()) throw CheckFailed(viewer.CheckFailure());
+  if (viewer.EndsAtWaitPoint()) HoldLastFrame();
+  if (viewer.Holding() && !Stopping()) Rest();
+  if (viewer.StartAgain() && !Stopping()) throw ReplayRestart();
+  FollowViewer();
+}
+
+void WindowBackend::Impl::FollowViewer() {
+  const ReplayViewer& viewer = replay->Viewer();
+  pacer.SetPaced(options.Paced && !viewer.Fast());
+  if (pacer.Speed() != viewer.Speed()) pacer.SetSpeed(viewer.Speed());
+}
+
+// Paused: the picture stays and the window answers, the program's clock stands still.
+void WindowBackend::Impl::Rest() {
+  ReplayViewer& viewer = replay->Viewer();
+  if (speaker) speaker->Change(NowUs(), 0);
+  screen->Invalidate();  // what the program drew on the way is shown now
+  ShowViewerPosition();
+  if (options.ReplayResting) options.ReplayResting(viewer);
+  while (viewer.Holding() && !Stopping()) {
+    WaitForEvents(UntilPresentDue(platform::WallUs()));
+    PresentWhenDue(platform::WallUs());
+    ShowViewerPosition();
+  }
+  pacer.Start();  // the wall clock went on meanwhile
 }
 
 void WindowBackend::Impl::SleepForInput() {
@@ -192,6 +282,7 @@ void WindowBackend::Impl::SleepForInput() {
 
 void WindowBackend::Impl::PresentWhenDue(std::int64_t wall) {
   if (wall - lastPresent < presentEveryUs) return;
+  if (replay && replay->Viewer().Fast()) return;  // on the way to a goal nothing is shown
   if (!screen->Changed()) {
     pacer.PresentSettled();
     return;
@@ -235,7 +326,10 @@ bool WindowBackend::Impl::WaitForEvents(std::int64_t timeoutUs) {
 }
 
 void WindowBackend::Impl::Handle(const SDL_Event& e) {
-  if (replay && replay->Intercept(e, closed)) return;
+  if (replay && replay->Intercept(e, closed)) {
+    FollowViewer();
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       closed = true;
@@ -267,8 +361,12 @@ void WindowBackend::Impl::Handle(const SDL_Event& e) {
 void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
       screen->SizeChanged();
+      break;
+    case SDL_WINDOWEVENT_RESIZED:
+      // Resized by the player (or the window manager), not by the program.
+      screen->SizeChanged();
+      if (!screen->Fullscreen()) resizedAt = platform::WallUs();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
@@ -297,15 +395,66 @@ void WindowBackend::Impl::HandleKey(const SDL_KeyboardEvent& e) {
     case WindowKey::Fullscreen:
       if (e.repeat == 0) screen->ToggleFullscreen();
       break;
+    case WindowKey::Marks:
+      if (e.repeat == 0) ToggleMode(PlayMode::Marks);
+      break;
+    case WindowKey::Keyboard:
+      if (e.repeat == 0) ToggleMode(PlayMode::Keyboard);
+      break;
+    case WindowKey::ClickToMove:
+      if (e.repeat == 0) ToggleMode(PlayMode::ClickToMove);
+      break;
+    case WindowKey::Fill:
+      if (e.repeat == 0) ToggleFill();
+      break;
     case WindowKey::None:
       break;
   }
 }
 
+void WindowBackend::Impl::ToggleMode(PlayMode mode) {
+  if (replay) {
+    // The recording holds what was in force; another mode would play it differently.
+    Notice(std::string(ModeNotice(mode)) + " as recorded");
+    return;
+  }
+  bool& wanted = modes[static_cast<std::size_t>(mode)];
+  wanted = !wanted;
+  const bool on = wanted;
+  pacer.Take([mode, on] { SetPlayMode(mode, on); });
+  if (options.Keeper != nullptr) options.Keeper->ModeChanged(mode, on);
+  Notice(std::string(ModeNotice(mode)) + (on ? " on" : " off"));
+}
+
+void WindowBackend::Impl::ToggleFill() {
+  const bool on = !screen->Fill();
+  screen->SetFill(on);
+  if (options.Keeper != nullptr) options.Keeper->FillChanged(on);
+  Notice(on ? "filling the window" : "whole-number scale");
+}
+
+void WindowBackend::Impl::Notice(const std::string& text) {
+  screen->SetTitle(std::string(WindowTitle) + " - " + text);
+  noticeUntil = platform::WallUs() + NoticeUs;
+}
+
+void WindowBackend::Impl::KeepSize(std::int64_t wall, bool now) {
+  if (resizedAt < 0 || (!now && wall - resizedAt < SizeSettlesUs)) return;
+  resizedAt = -1;
+  if (options.Keeper == nullptr || replay) return;
+  const FramePoint size = screen->WindowSize();
+  if (size.X > 0 && size.Y > 0) options.Keeper->WindowSized(size.X, size.Y);
+}
+
 void WindowBackend::Impl::HoldLastFrame() {
-  replay->Ended();
+  ReplayViewer& viewer = replay->Viewer();
+  viewer.Ended();
   if (speaker) speaker->Change(NowUs(), 0);  // a recording that ends inside a tone
-  while (!Stopping()) {
+  screen->Invalidate();
+  ShowViewerPosition();
+  if (options.ReplayResting) options.ReplayResting(viewer);
+  // Until the watcher stops, or goes back.
+  while (!Stopping() && !viewer.StartAgain()) {
     WaitForEvents(UntilPresentDue(platform::WallUs()));
     PresentWhenDue(platform::WallUs());
   }
@@ -325,7 +474,8 @@ void WindowBackend::GraphicsOpened() {
 
 void WindowBackend::GraphicsClosed() {
   impl_->screen->Invalidate();
-  impl_->Present(WallUs());  // back to an empty window at once
+  // Back to an empty window at once, unless a watched recording starts again.
+  if (!impl_->replay || !impl_->replay->Viewer().StartAgain()) impl_->Present(WallUs());
 }
 
 void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
@@ -339,7 +489,7 @@ void WindowBackend::WaitPoint() {
 void WindowBackend::WaitForInput() {
   Impl& m = *impl_;
   m.WaitPoint();
-  if (m.replay && m.replay->EndsWaitingForInput()) {
+  if (m.replay && m.replay->Viewer().EndsWaitingForInput()) {
     m.HoldLastFrame();
     m.WaitPoint();
   }
@@ -347,7 +497,32 @@ void WindowBackend::WaitForInput() {
 }
 
 void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
+  // A recording watched faster, slower or on the way to a goal is silent.
+  if (impl_->replay && (impl_->replay->Viewer().Fast() || impl_->replay->Viewer().Speed() != 1))
+    hz = 0;
   if (impl_->speaker) impl_->speaker->Change(atUs, hz);
+}
+
+void WindowBackend::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  if (!impl_->replay) return;
+  ReplayViewer& viewer = impl_->replay->Viewer();
+  viewer.TurnCompleted(turn, hash);
+  if (!viewer.CheckFailure().empty()) throw CheckFailed(viewer.CheckFailure());
+}
+
+bool WindowBackend::StartsAgain() const {
+  return impl_->replay && impl_->replay->Viewer().StartAgain();
+}
+
+bool WindowBackend::HoldsEndOfWatched() {
+  Impl& m = *impl_;
+  if (!m.replay) return false;
+  m.HoldLastFrame();
+  return m.replay->Viewer().StartAgain();
+}
+
+void WindowBackend::StartedAgain() {
+  impl_->replay->Viewer().Restarted();
 }
 
 std::uint32_t WindowBackend::ClockSeed() {
@@ -385,6 +560,12 @@ bool WindowBackend::SoftwareRenderer() const {
 bool WindowBackend::Fullscreen() const {
   return impl_->screen->Fullscreen();
 }
+bool WindowBackend::Filling() const {
+  return impl_->screen->Fill();
+}
+std::string WindowBackend::Title() const {
+  return SDL_GetWindowTitle(impl_->screen->Window());
+}
 bool WindowBackend::HasSound() const {
   return impl_->speaker != nullptr;
 }
@@ -409,7 +590,18 @@ int RunInWindow(const std::function<int()>& program, const WindowBackend::Option
     std::fprintf(stderr, "vortel: %s\n", e.what());
     return 1;
   }
-  const ProgramEnd end = RunProgram(*backend, program);
+  ProgramEnd end = RunProgram(*backend, program);
+  // A watched recording goes back: the program runs again from the beginning; one whose
+  // program ended by itself stays at its end until the watcher goes back or stops.
+  while ((end.How == ProgramEnd::Stopped && backend->StartsAgain()) ||
+         (end.How == ProgramEnd::Returned && backend->HoldsEndOfWatched())) {
+    ResetClock();
+    ClearKeyboard();
+    ResetMouseDriver();
+    ResetPlayModes();  // as the recording starts: it holds its own
+    backend->StartedAgain();
+    end = RunProgram(*backend, program);
+  }
   backend.reset();
   return end.Code;
 }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/player_settings.h"
 #include "platform/sdl/sdl_screen.h"
 
 namespace platform {
 
 struct InputScript;
+class ReplayViewer;
 
 class WindowBackend : public Backend {
  public:
@@ -28,8 +30,19 @@ class WindowBackend : public Backend {
     bool Paced = true;
     // Where the screenshot key saves its pictures (empty: the current folder).
     std::string ScreenshotFolder;
-    // A recording to watch: its input drives the program instead of the player's.
+    // A recording to watch: its input drives the program instead of the player's (and
+    // its own play modes; the keys for them do nothing meanwhile).
     const InputScript* Replay = nullptr;
+    // Filling the window from the start.
+    bool Fill = false;
+    // The window's size kept from an earlier run (0: fitted to the desktop, at Scale).
+    int Width = 0, Height = 0;
+    // Where the player's changes in the window (the keys of the play modes and of
+    // filling, the window's size) are kept; none: they hold for this run only.
+    SettingsKeeper* Keeper = nullptr;
+    // For tests: told each time the watched recording comes to rest (paused, or at its
+    // end), with the window's picture as it is then.
+    std::function<void(const ReplayViewer& viewer)> ReplayResting;
   };
 
   // Starts SDL and opens the window; throws std::runtime_error with the reason when it
@@ -47,6 +60,14 @@ class WindowBackend : public Backend {
   void WaitForInput() override;
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
   std::uint32_t ClockSeed() override;
+  // A watched recording compares the turn with its checks and counts it.
+  void TurnCompleted(std::uint32_t turn, std::uint32_t hash) override;
+  // The watched recording asked to go back: the program is to run again from the start.
+  bool StartsAgain() const;
+  void StartedAgain();
+  // The watched program ended by itself: its last picture stays until the watcher stops
+  // (false) or goes back (true).
+  bool HoldsEndOfWatched();
 
   // Handles every window event waiting now.
   void HandleEvents();
@@ -62,6 +83,8 @@ class WindowBackend : public Backend {
   std::uint64_t UploadedRows() const;
   bool SoftwareRenderer() const;
   bool Fullscreen() const;
+  bool Filling() const;
+  std::string Title() const;
   bool HasSound() const;
   // The window's picture as it would be presented now, 0xAARRGGBB row by row.
   std::vector<std::uint32_t> ReadPixels(int& width, int& height);

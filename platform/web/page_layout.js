@@ -1,6 +1,7 @@
 // Where the canvas and the page's text go. The canvas takes the largest 4:3 size the
 // browser's window holds, as the program places it (platform/frame_scaler.cpp: the
-// largest whole-number scale that fits, smoothed when even 1:1 does not fit). The footer
+// largest whole-number scale that fits, smoothed when even 1:1 does not fit or when the
+// player's fill setting is on). The footer
 // (#footer: the help line, the rows of controls in #controls, the messages) goes below the
 // canvas when it fits there; when it does not, beside the canvas on a wide window, or in
 // the room below it, scrolling on its own; and where there is no such room, below the
@@ -17,12 +18,16 @@
   // scrolls below it at least this high.
   const MinSide = 200, MaxSide = 480, MinBelow = 64;
 
+  // The fill setting's bit in the page's settings (page_settings.js).
+  const FillBit = 8;
+  const filling = () => ((Module.vortelPage.settings || 0) & FillBit) !== 0;
+
   // The canvas's size in a window of w x h, as the program works it out.
   function frame(w, h) {
     w = Math.max(w, 1);
     h = Math.max(h, 1);
     const factor = Math.min(Math.floor(w / FrameW), Math.floor(h / FrameH));
-    if (factor >= 1) return {w: FrameW * factor, h: FrameH * factor};
+    if (factor >= 1 && !filling()) return {w: FrameW * factor, h: FrameH * factor};
     if (w * FrameH <= h * FrameW) return {w, h: Math.max(1, Math.floor(w * FrameH / FrameW))};
     return {w: Math.max(1, Math.floor(h * FrameW / FrameH)), h};
   }
@@ -39,7 +44,7 @@
     canvas.style.top = Math.floor((stageH - c.h) / 2) + 'px';
     canvas.style.width = c.w + 'px';
     canvas.style.height = c.h + 'px';
-    canvas.style.imageRendering = c.w < FrameW ? 'auto' : '';
+    canvas.style.imageRendering = c.w % FrameW !== 0 || c.h % FrameH !== 0 ? 'auto' : '';
   }
 
   let stageSize = '';
@@ -99,6 +104,8 @@
   arrange();
   window.addEventListener('resize', () => arranging || arrange());
   document.addEventListener('fullscreenchange', later);
+  const fill = document.getElementById('set-fill');
+  if (fill) fill.addEventListener('change', later);
   // A line said, a control added or shown: the footer may no longer fit where it is.
   new MutationObserver(later).observe(footer, {childList: true, subtree: true, characterData: true,
                                                attributes: true, attributeFilter: ['hidden']});

@@ -43,8 +43,9 @@ EM_JS(void, vortel_screen_stage_origin, (int* x, int* y), {
   HEAP32[y >> 2] = Math.round(r.top);
 });
 
-// Whole factors keep every pixel square and sharp; a page too small even for 1:1 gets a
-// smoothed picture instead, which keeps the one-pixel lines that dropping rows would lose.
+// Whole factors keep every pixel square and sharp; a page too small even for 1:1, or a
+// canvas filling the page, gets a smoothed picture instead, which keeps the one-pixel
+// lines that dropping rows would lose.
 EM_JS(void, vortel_screen_place, (int x, int y, int width, int height, int smooth), {
   const style = Module.vortelPage.canvas.style;
   style.imageRendering = smooth ? "auto" : "";
@@ -105,7 +106,7 @@ void PageScreen::Layout() {
   vortel_screen_stage_size(&width, &height);
   scaler_.Resize(width, height);
   const FrameRect& r = scaler_.Rect();
-  vortel_screen_place(r.X, r.Y, r.W, r.H, scaler_.Factor() == 0);
+  vortel_screen_place(r.X, r.Y, r.W, r.H, !scaler_.Whole());
   Invalidate();
 }
 
@@ -113,6 +114,11 @@ FramePoint PageScreen::StageOrigin() const {
   FramePoint origin{0, 0};
   vortel_screen_stage_origin(&origin.X, &origin.Y);
   return origin;
+}
+
+void PageScreen::SetFill(bool fill) {
+  scaler_.SetFill(fill);
+  Layout();
 }
 
 void PageScreen::Convert() {

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "platform/folder_lock.h"
+
 namespace platform {
 
 namespace {
@@ -17,9 +19,9 @@ constexpr const char* NotKeptNotice =
 // Every wait for the browser's storage ends after this long, so that a storage that
 // never answers costs the scores, never the game.
 constexpr int StorageWaitMs = 5000;
-// Another tab rewrites the table in milliseconds; one that holds the lock this long has
-// stopped inside its turn.
-constexpr int TurnWaitMs = 30000;
+// Another tab rewrites the table in milliseconds; one that holds the lock as long as an
+// instance waits for another's folder lock has stopped inside its turn.
+constexpr int TurnWaitMs = static_cast<int>(FolderLock::Patience.count());
 
 // clang-format off
 // 1 when the store is there (kept files copied into `dir`), 0 when it is not.
@@ -103,7 +105,7 @@ void PageStorage::GiveTurn() {
 }
 
 void PageStorage::Keep(const std::string& name) {
-  if (!durable_ || name.find('/') != std::string::npos) return;
+  if (!durable_ || !Holds(name)) return;
   if (vortel_storage_keep(Directory, name.c_str(), StorageWaitMs) == 0) durable_ = false;
 }
 

@@ -28,6 +28,9 @@ class PageStorage {
   void Keep(const std::string& name);
 
   bool Durable() const { return durable_; }
+  // Whether `name` is one of the files the store keeps: a file of `Directory`, named
+  // without a folder (the program runs there).
+  static bool Holds(const std::string& name) { return name.find('/') == std::string::npos; }
 
  private:
   bool durable_ = false;

@@ -1,22 +1,30 @@
 // Two instances of the game sharing one score table: processes entering their scores at
 // the same moments never lose an entry, and a third that reads meanwhile always finds a
-// whole table.
+// whole table. An instance that holds the table's lock for seconds is waited for.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "game/scores.h"
 #include "game/state.h"
 #include "game_fixture.h"
+#include "platform/folder_lock.h"
 #include "platform/runtime_error.h"
+#include "platform/status_note.h"
+#include "support/work_dir.h"
 
 namespace {
 
@@ -44,7 +52,45 @@ bool Succeeded(pid_t pid) {
          WEXITSTATUS(status) == 0;
 }
 
-class ScoreRaceTest : public gametest::GameTest {};
+// Another process that takes the lock on the current folder, as an instance rewriting the
+// table there does, and holds it for `holdMs` (0: until it is killed).
+class LockHolder {
+ public:
+  explicit LockHolder(int holdMs) {
+    int taken[2];
+    if (::pipe(taken) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
+      if (folder < 0 || ::flock(folder, LOCK_EX) != 0) ::_exit(1);
+      (void)!::write(taken[1], "x", 1);
+      if (holdMs == 0) ::pause();
+      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+      ::_exit(0);
+    }
+    char c = 0;
+    (void)!::read(taken[0], &c, 1);  // the lock is held from here on
+    ::close(taken[0]);
+    ::close(taken[1]);
+  }
+  ~LockHolder() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class ScoreRaceTest : public gametest::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    platform::ListenToStatusNote([this](const std::string& note) { notes_.push_back(note); });
+  }
+  std::vector<std::string> notes_;
+};
 
 TEST_F(ScoreRaceTest, TwoInstancesBothKeepEveryEntry) {
   for (int round = 0; round < Rounds; ++round) {
@@ -83,6 +129,49 @@ TEST_F(ScoreRaceTest, TwoInstancesBothKeepEveryEntry) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++files;
     EXPECT_EQ(files, 1u) << "only the table is left";
   }
+}
+
+// Longer than any rewrite, and than the lock was once waited for: the entry is stored as
+// soon as the other instance lets go, and the window's title says meanwhile why nothing
+// happens.
+TEST_F(ScoreRaceTest, ALockHeldForSecondsIsWaitedForAndTheEntryStoredAfter) {
+  CreateScoreFile();
+  {
+    LockHolder holder(6000);
+    Score = 75;
+    PlayerName = "Eve";
+    InsertScore();
+  }
+  EXPECT_EQ(ReadScoreRecords()[0].Name, "Eve");
+  EXPECT_EQ(notes_,
+            (std::vector<std::string>{"waiting for vortel.res, which another instance holds", ""}));
+  EXPECT_EQ(platform::StatusNote(), "");
+}
+
+// An instance that never lets go (stopped, hung) is given up on: the report says what the
+// system says and what is lost, and the table stays as it was.
+TEST_F(ScoreRaceTest, ALockNeverGivenBackStopsTheEntryWithItsReport) {
+  CreateScoreFile();
+  const auto before = testsupport::ReadFileBytes("vortel.res");
+  platform::testing::SetLockPatience(std::chrono::milliseconds(300));
+  LockHolder holder(0);
+  Score = 75;
+  PlayerName = "Eve";
+  try {
+    InsertScore();
+    ADD_FAILURE() << "no runtime error";
+  } catch (const platform::RuntimeFailure& failure) {
+    EXPECT_EQ(failure.Code, 5);
+    EXPECT_STREQ(failure.what(),
+                 "vortel: runtime error 5: file access denied in 'vortel.res' (locked by another "
+                 "instance: Resource temporarily unavailable); the score 75 of 'Eve' is not "
+                 "stored");
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes("vortel.res"), before);
+  EXPECT_EQ(platform::StatusNote(), "");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++files;
+  EXPECT_EQ(files, 1u);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The score table file: the default table, reading the leader and the lowest score,
-// inserting in order, odd records, short files, failed rewrites, and the back-end's turn at
-// the table's folder around every read that must see the table as stored.
+// inserting in order, odd records, short files and failed rewrites; a table that is a
+// link, its mode, and a table made read-only; the back-end's turn at the table's folder
+// around every read that must see the table as stored.
 #include "game/scores.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -297,6 +299,70 @@ TEST_F(ScoresTest, FailedRewriteKeepsTheOldTable) {
   }
 }
 
+// A table kept elsewhere through a link (a synced folder, say) is rewritten there, and the
+// link stays; no temporary file is left on either side.
+TEST_F(ScoresTest, ALinkedTableIsWrittenWhereItPointsAndStaysALink) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    const char* link;    // what vortel.res points to
+    const char* second;  // when set, that is a link to here in turn
+    const char* table;   // the file that holds the table
+  } cases[] = {
+      {"a relative link", "synced/scores.res", nullptr, "synced/scores.res"},
+      {"an absolute link", "", nullptr, "synced/scores.res"},
+      {"a chain of links", "synced/next.res", "scores.res", "synced/scores.res"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("synced");
+    fs::remove("vortel.res");
+    fs::create_directory("synced");
+    WriteBytes(c.table, Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5})));
+    const fs::path absolute = fs::absolute(c.table);
+    fs::create_symlink(*c.link != '\0' ? fs::path(c.link) : absolute, "vortel.res");
+    if (c.second != nullptr) fs::create_symlink(c.second, "synced/next.res");
+    Score = 75;
+    PlayerName = "Eve";
+    InsertScore();
+    EXPECT_TRUE(fs::is_symlink("vortel.res"));
+    EXPECT_EQ(Decode(FileBytes(c.table))[2], (std::pair<std::string, int>{"Eve", 75}));
+    EXPECT_EQ(TemporaryTables(), std::vector<std::string>{});
+    for (const auto& entry : fs::directory_iterator("synced")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "scores.res" || name == "next.res") << name;
+    }
+  }
+}
+
+// The rewritten table keeps the mode the player gave it; one made read-only meanwhile is
+// not written, and the report says why and what was not stored.
+TEST_F(ScoresTest, TheTablesModeIsKeptAndAReadOnlyOneNeverWritten) {
+  const Bytes old = Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}));
+  for (const mode_t mode : {0600, 0640, 0604, 0444}) {
+    SCOPED_TRACE(mode);
+    WriteBytes("vortel.res", old);
+    ASSERT_EQ(::chmod("vortel.res", mode), 0);
+    Score = 75;
+    PlayerName = "Eve";
+    try {
+      InsertScore();
+      EXPECT_NE(mode, 0444) << "written";
+      EXPECT_EQ(Decode(FileBytes("vortel.res"))[2], (std::pair<std::string, int>{"Eve", 75}));
+    } catch (const platform::RuntimeFailure& failure) {
+      EXPECT_EQ(mode, 0444) << failure.what();
+      EXPECT_STREQ(failure.what(),
+                   "vortel: runtime error 5: file access denied in 'vortel.res' (Permission "
+                   "denied); the score 75 of 'Eve' is not stored");
+      EXPECT_EQ(FileBytes("vortel.res"), old);
+    }
+    struct stat info {};
+    ::stat("vortel.res", &info);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    EXPECT_EQ(TemporaryTables(), std::vector<std::string>{});
+  }
+}
+
 // A back-end that notes its turns at the folder and the files replaced, and that can
 // refuse the turn (as the page does when another tab never gives it back). The table it
 // holds is changed by another instance while the turn is being taken.
@@ -354,8 +420,12 @@ TEST_F(ScoresTest, TheBackendsTurnHoldsEveryReadThatMustSeeTheStoredTable) {
       ADD_FAILURE() << "no runtime error";
     } catch (const platform::RuntimeFailure& failure) {
       EXPECT_EQ(failure.Code, platform::IoError::AccessDenied);
-      EXPECT_STREQ(failure.what(),
-                   "vortel: runtime error 5: file locked by another instance in 'vortel.res'");
+      const std::string report = failure.what();
+      EXPECT_EQ(report.rfind("vortel: runtime error 5: file access denied in 'vortel.res' "
+                             "(locked by another instance)",
+                             0),
+                0u)
+          << report;
     }
   }
   EXPECT_EQ(backend.events, (std::vector<std::string>{"taken vortel.res", "taken vortel.res"}));

@@ -1,9 +1,11 @@
 // Start-up of the whole game: program options, the intro and its stroke file, the first
 // drop of three balls, and the main screen's frames, score line and leader line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,20 @@
 #include "game/vortel_main.h"
 #include "platform/graphics.h"
 #include "replay_fixture.h"
+#include "support/small_file_system.h"
 #include "toolkit/application.h"
 
 namespace {
 
 using replaytest::Frame;
 using replaytest::ReplayTest;
+
+std::set<std::string> Names(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename());
+  return names;
+}
 
 class StartupTest : public ReplayTest {};
 
@@ -51,6 +61,45 @@ TEST_F(StartupTest, UnknownOptionsAreUsageErrorsBeforeAnythingStarts) {
                   "[--verbose] [FONTDIR]\n");
     EXPECT_FALSE(platform::GraphicsOpen());
     EXPECT_FALSE(std::filesystem::exists("vortel.res"));
+  }
+}
+
+// A file the game is to write as it goes (a recording) is made sure of before anything
+// starts: one that cannot be made is a usage error with the system's reason, and nothing
+// is left where it was to go.
+TEST_F(StartupTest, AFileAnOptionIsToCreateMustBePossibleBeforeTheGame) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(::mkfifo("pipe.rec", 0600), 0);
+  const testsupport::SmallFileSystem disk(fs::current_path() / "full", 64 * 1024);
+  if (disk.Mounted()) disk.Fill();
+  const std::string usage =
+      "usage: vortel [--help | --version | --record FILE | --replay FILE] [--verbose] "
+      "[FONTDIR]\n";
+  const struct {
+    const char* file;
+    std::string said;
+  } cases[] = {
+      {"", "vortel: option '--record' needs a value\n" + usage},
+      {"no-such-folder/session.rec",
+       "vortel: cannot create 'no-such-folder/session.rec': No such file or directory\n"},
+      {"pipe.rec", "vortel: cannot create 'pipe.rec': not a regular file\n"},
+      {"full/session.rec", "vortel: cannot create 'full/session.rec': No space left on device\n"},
+  };
+  const std::set<std::string> files = Names(".");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (std::string(c.file).rfind("full/", 0) == 0 && !disk.Mounted()) continue;
+    const CommandOption record[] = {{"--record", true, [](const std::string&) {}, true}};
+    std::string program = "vortel", option = "--record", file = c.file;
+    char* argv[] = {program.data(), option.data(), file.data(), nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(VortelMain(3, argv, nullptr, record), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_FALSE(platform::GraphicsOpen());
+    EXPECT_EQ(Names("."), files) << "a file was left, or the table made";
+    if (disk.Mounted()) {
+      EXPECT_EQ(Names("full"), std::set<std::string>{"filler"});
+    }
   }
 }
 

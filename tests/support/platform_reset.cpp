@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/service_reset.h"
+#include "platform/shot_file.h"
 
 namespace testsupport {
 
@@ -10,6 +11,7 @@ void ResetPlatform() {
   platform::InstallBackend(nullptr);
   if (platform::GraphicsOpen()) platform::CloseGraph();
   platform::ResetServices();
+  platform::ResetShotCount();
 }
 
 }  // namespace testsupport

@@ -232,6 +232,11 @@ export function appChecks(kit) {
   // In a browser of its own whose profile is on a small disk (small_disk_chromium.sh): its
   // storage, filled with data that does not compress, is full for real.
   async function fullStorage() {
+    const mountable = spawnSync('unshare', ['--user', '--map-root-user', '--mount', 'true']);
+    if (mountable.status !== 0) {
+      console.log('skipped: a full storage (no mount namespace may be made here)');
+      return;
+    }
     const browser = await kit.launch({executablePath: path.join(kit.sourceDir, 'tests/web/small_disk_chromium.sh')});
     try {
       const context = browser.defaultBrowserContext();
@@ -549,11 +554,15 @@ export function appChecks(kit) {
     window.scrollTo(0, 0);
     await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
     const c = canvas.getBoundingClientRect();
+    // What shows of each box: the footer clips what it scrolls.
+    const f = document.getElementById('footer').getBoundingClientRect();
     const over = [];
     for (const element of document.querySelectorAll('footer, footer *')) {
       for (const r of element.getClientRects()) {
-        if (r.width > 0 && r.height > 0 && r.left < c.right && r.right > c.left && r.top < c.bottom &&
-            r.bottom > c.top && element.id !== 'footer') {
+        const left = Math.max(r.left, f.left), right = Math.min(r.right, f.right);
+        const top = Math.max(r.top, f.top), bottom = Math.min(r.bottom, f.bottom);
+        if (left < right && top < bottom && left < c.right && right > c.left && top < c.bottom &&
+            bottom > c.top) {
           over.push(element.id || element.tagName);
         }
       }
@@ -646,6 +655,16 @@ export function appChecks(kit) {
                 `, the pointer ${maps.map((m) => m.said).join(' and ')}`);
     }
 
+    // The player's fill setting: the canvas as large as the window holds, smoothed.
+    await page.click('#set-fill');
+    const filled = await layoutOf(page);
+    const fillMaps = await pointerFollows(page, filled, 0.75, 0.25);
+    await page.click('#set-fill');
+    check(filled.w === 800 && filled.h === 600 && filled.smooth && filled.over.length === 0 &&
+              fillMaps.ok,
+          `filling, the canvas is ${filled.w}x${filled.h}, ${filled.smooth ? 'smoothed' : 'whole'}, ` +
+              `the footer ${filled.layout} it, the pointer ${fillMaps.said}`);
+
     // More rows of controls, as other parts of the page add them: the canvas keeps its size
     // and stays clear.
     await page.evaluate(() => {
@@ -657,7 +676,9 @@ export function appChecks(kit) {
     });
     const more = await layoutOf(page);
     check(more.w === 640 && more.h === 480 && more.over.length === 0 && more.unreachable.length === 0,
-          `eight more rows of controls leave the canvas at 640x480 and clear, the footer ${more.layout} it`);
+          `eight more rows of controls leave the canvas at 640x480 and clear, the footer ${more.layout} it` +
+              ` (the canvas ${more.w}x${more.h}` + (more.over.length ? `, covered by ${more.over.join(' ')}` : '') +
+              (more.unreachable.length ? `, out of reach: ${more.unreachable.join(', ')}` : '') + ')');
   }
 
   return [twoTabsRace, persistAskedAndRefused, fullStorage, damagedTable, exportAndImport,

@@ -2,8 +2,9 @@
 // numbers, with the headless replay of the same input and seed (the main screen, mouse and
 // touch drags, the score table after a reload); the clicks through Web Audio; a whole game
 // to the name entry; full screen; the closing wipe and the end page; the page's recording
-// of a session, replayed natively; and the errors shown on the page. The checks of the
-// page as an app (app_checks.mjs) run with these.
+// of a session, replayed natively; a recording opened, dropped and shared as a link, watched
+// with the viewer's controls; and the errors shown on the page. The checks of the page as
+// an app (app_checks.mjs) run with these.
 //
 //   node page_test.mjs WEBDIR REPLAY DATADIR NPMDIR
 //
@@ -14,6 +15,8 @@ import {createRequire} from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import zlib from 'node:zlib';
 
 import {appChecks} from './app_checks.mjs';
 
@@ -44,7 +47,7 @@ function check(ok, what) {
 // first; a line "shot" becomes a shot of its own. Returns the last line the replay printed,
 // what it said on stderr and the PNG bytes of every shot in order. A replay that fails is
 // an error unless `failing` says it may.
-function replay(lines, {files = {}, failing = false} = {}) {
+function replay(lines, {files = {}, flags = [], failing = false} = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortel-web-'));
   try {
     for (const name of fs.readdirSync(dataDir)) {
@@ -54,7 +57,7 @@ function replay(lines, {files = {}, failing = false} = {}) {
     let shot = 0;
     const script = lines.map((line) => (line === 'shot' ? `shot shot${shot++}.png` : line));
     fs.writeFileSync(path.join(dir, 'run.script'), script.join('\n') + '\n');
-    const run = spawnSync(replayProgram, ['run.script'], {cwd: dir, encoding: 'utf8'});
+    const run = spawnSync(replayProgram, [...flags, 'run.script'], {cwd: dir, encoding: 'utf8'});
     if (run.status !== 0 && !failing) throw new Error(`vortel-replay failed: ${run.stdout}${run.stderr}`);
     return {
       last: run.stdout.trimEnd().split('\n').pop(),
@@ -67,8 +70,8 @@ function replay(lines, {files = {}, failing = false} = {}) {
 }
 
 // The shots of `lines` played after the seed.
-const replayShots = (lines, {files = {}, seed = Seed} = {}) =>
-    replay([`seed ${seed}`, ...lines], {files}).shots;
+const replayShots = (lines, {files = {}, seed = Seed, flags = []} = {}) =>
+    replay([`seed ${seed}`, ...lines], {files, flags}).shots;
 
 // The recording's lines with a shot at `atUs` on its clock, its times left as they are.
 function withShotAt(text, atUs) {
@@ -250,13 +253,14 @@ async function drag(page, [c0, r0], [c1, r1], how) {
   }
 }
 
-// The board as read from the canvas: 0 empty, else the ball's colour.
+// The board as read from the canvas: 0 empty, else the ball's colour (read beside the
+// ball's centre, where a colour mark may be).
 async function board(page) {
   const canvas = await colours(page, null);
   const cells = [];
   for (let c = 1; c <= 8; c++) {
     for (let r = 1; r <= 8; r++) {
-      const colour = canvas[cellY(r) * 640 + cellX(c)];
+      const colour = canvas[cellY(r) * 640 + cellX(c) + 8];
       cells.push({c, r, ball: colour >= 8 && colour <= 15 ? colour : 0});
     }
   }
@@ -495,6 +499,141 @@ async function recordingReplays(context) {
   await page.close();
 }
 
+// A whole game on seed 7 (tests/install/game_over.script): opened from a file, dropped on
+// the page, and shared as a link that a fresh browser plays; the viewer's controls.
+async function watchingARecording(context, browser) {
+  const scriptFile = path.join(path.dirname(fileURLToPath(import.meta.url)), '../install/game_over.script');
+  const text = fs.readFileSync(scriptFile, 'utf8');
+  const lines = text.trimEnd().split('\n');
+  const [last] = replay([...lines, 'shot']).shots;
+  // The recording's length: its waits, a click's hold and gap, 50 ms for each key typed.
+  const endMs = lines.reduce((ms, line) => {
+    const wait = /^wait (\d+)(us)?$/.exec(line);
+    if (wait) return ms + (wait[2] ? Number(wait[1]) / 1000 : Number(wait[1]));
+    if (/^click /.test(line)) return ms + 440;
+    const typed = /^type (.*)$/.exec(line);
+    return typed ? ms + 50 * typed[1].length : ms;
+  }, 0);
+  const clock = (ms) => `${Math.floor(ms / 60000)}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}`;
+  const viewerState = (page) => page.evaluate(() => Module.vortelPage.viewer || null);
+  const waitFor = (page, test, what, ...args) =>
+    page.waitForFunction(test, {timeout: 20000}, ...args).catch(async () => {
+      throw new Error(`the viewer never came to ${what}: ${JSON.stringify(await viewerState(page))}`);
+    });
+  // Until the page, reloaded into watching, shows the viewer (the reload may come after the
+  // address's fragment changed).
+  const watching = async (page) => {
+    const end = Date.now() + 20000;
+    while (Date.now() < end) {
+      try {
+        if (await page.evaluate(() => location.hash.startsWith('#rec=') &&
+                                      !document.getElementById('viewer').hidden &&
+                                      !!Module.vortelPage.viewer)) return;
+      } catch (error) {
+        // the page is loading again
+      }
+      await sleep(100);
+    }
+    throw new Error('the page never watched the recording');
+  };
+  const toEnd = async (page) => {
+    await waitFor(page, () => Module.vortelPage.viewer, 'a position');
+    await page.click('#viewer-end');
+    await waitFor(page, () => Module.vortelPage.viewer && Module.vortelPage.viewer.ended, 'the end');
+    await settle(page);
+  };
+
+  // Opened from a file while a game plays: the page starts again and watches it.
+  const page = await open(context);
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  const input = await page.$('#open-file');
+  await input.uploadFile(scriptFile);
+  await watching(page);
+  check(/^#rec=[A-Za-z0-9_-]+$/.test(await page.evaluate(() => location.hash)),
+        'an opened file reloads the page into watching, the recording in its address');
+  await toEnd(page);
+  let result = await matches(page, last, 5000);
+  check(result.ok, `End runs the recording to its last picture, as headless${detail(result)}`);
+  const shown = await page.evaluate(() => [document.getElementById('viewer-position').textContent,
+                                          Number(document.getElementById('viewer-seek').max)]);
+  check(shown[0].startsWith(`${clock(endMs)} / ${clock(endMs)}`) && Math.abs(shown[1] - endMs) < 2,
+        `the progress reads m:ss of m:ss and the slider spans the recording (${shown}, ${endMs} ms)`);
+  await page.click('#viewer-previous');
+  await waitFor(page, () => Module.vortelPage.viewer && !Module.vortelPage.viewer.ended &&
+                             !Module.vortelPage.viewer.fast, 'a move back');
+  const back = await viewerState(page);
+  await page.click('#viewer-previous');
+  await waitFor(page, (turn) => Module.vortelPage.viewer.turn === turn - 1 && !Module.vortelPage.viewer.fast,
+                'the move before', back.turn);
+  await page.click('#viewer-next');
+  await waitFor(page, (turn) => Module.vortelPage.viewer.turn === turn && !Module.vortelPage.viewer.fast,
+                'the next move', back.turn);
+  const stepped = await viewerState(page);
+  check(back.turn === 24 && back.paused && stepped.turn === 24 && stepped.paused,
+        `Previous and Next step a move back and forth and pause (${back.turn}, ${stepped.turn})`);
+  await page.select('#viewer-speed', '5');
+  await page.$eval('#viewer-seek', (seek) => {
+    seek.value = '12000';
+    seek.dispatchEvent(new Event('change'));
+  });
+  await waitFor(page, () => Module.vortelPage.viewer.speed === 5 && !Module.vortelPage.viewer.fast &&
+                             Math.abs(Module.vortelPage.viewer.nowMs - 12000) < 100, 'the moment sought');
+  check(true, 'the slider seeks back to a moment and the speed goes to 16x');
+  check(!(await page.evaluate(() => Module.FS.analyzePath('/vortel/vortel.res').exists)),
+        'watching a game with its name entry leaves the player\'s table alone');
+
+  // Shared as a link: a fresh browser plays it.
+  await page.click('#share');
+  await waitFor(page, () => document.getElementById('share-link').value, 'a link');
+  const link = await page.$eval('#share-link', (field) => field.value);
+  check(link.startsWith(`${base}/#rec=`), `Share gives a link with the recording (${link.length} characters)`);
+  const fresh = await browser.createBrowserContext();
+  try {
+    const other = await fresh.newPage();
+    await other.setViewport({width: 800, height: 640});
+    await other.goto(link);
+    await watching(other);
+    await toEnd(other);
+    result = await matches(other, last, 5000);
+    check(result.ok, `the link opened in a fresh browser plays the recording to its end${detail(result)}`);
+  } finally {
+    await fresh.close();
+  }
+  await page.close();
+
+  // Dropped on a page, and the link of a session played: the recording deflated raw, in
+  // base64url.
+  const dropped = await open(context);
+  await dropped.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  const played = await dropped.evaluate(async () => {
+    const link = await Module.vortelPage.shareLink();
+    return link.slice(link.indexOf('#rec=') + 5);
+  });
+  const session = zlib.inflateRawSync(Buffer.from(played, 'base64url')).toString();
+  check(session.startsWith('# vortel ') && session.includes('\nseed 4242\n'),
+        'during play Share gives the session so far, deflated raw in base64url');
+  await dropped.evaluate((contents) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([contents], 'game.rec'));
+    document.getElementById('stage').dispatchEvent(
+        new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, text);
+  await watching(dropped);
+  await toEnd(dropped);
+  result = await matches(dropped, last, 5000);
+  check(result.ok, `a dropped file is watched to its end${detail(result)}`);
+  await dropped.close();
+
+  const broken = await context.newPage();
+  await broken.goto(`${base}/#rec=AAAA`);
+  await broken.waitForSelector('#report:not([hidden])', {timeout: 10000});
+  const said = await broken.evaluate(() => [document.getElementById('report').textContent,
+                                           document.getElementById('viewer').hidden]);
+  check(/the link holds no recording/.test(said[0]) && said[1],
+        `a link without a recording is said on the page, and the game is played: "${said[0]}"`);
+  await broken.close();
+}
+
 async function errorsOnThePage(context) {
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
@@ -537,6 +676,100 @@ async function errorsOnThePage(context) {
   await closed.close();
 }
 
+// The four settings under the canvas: each does what the window's key does, the same
+// pictures as vortel-replay with the same settings, kept across reloads.
+async function settingsOnThePage(context) {
+  const page = await open(context);
+  const boxes = () => page.evaluate(() =>
+      ['marks', 'keyboard', 'click', 'fill'].map((n) => document.getElementById('set-' + n).checked));
+  check(String(await boxes()) === 'false,false,false,false', 'every setting starts off');
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  await page.click('#set-marks');
+  const focus = await page.evaluate(() => document.activeElement?.tagName);
+  await startGame(page);
+  const start = ['key enter', `wait ${IntroMs}`];
+  let [png] = replayShots([...start, 'shot'], {flags: ['--marks']});
+  let result = await matches(page, png, 10000);
+  check(result.ok && focus !== 'INPUT',
+        `with marks the canvas equals vortel-replay --marks, the keys left with the game${detail(result)}`);
+
+  // Kept: after a reload marks are on from the start.
+  await page.reload();
+  await startGame(page);
+  check(String(await boxes()) === 'true,false,false,false', 'after a reload the marks box is ticked');
+  result = await matches(page, png, 10000);
+  check(result.ok, `after a reload marks are on from the start${detail(result)}`);
+  const recorded = await page.evaluate(() =>
+      new TextDecoder().decode(Module.FS.readFile(Module.vortelPage.recordingFile)));
+  check(/\ntable [^\n]*\nmarks on\n/.test(recorded), 'the page records that marks were on');
+
+  // Keyboard play: the cursor walks to a ball, Space picks it up, Enter puts it down.
+  await page.click('#set-keyboard');
+  const move = neighbourMove(await board(page), 2);
+  const keys = [];
+  const walk = ([c0, r0], [c1, r1]) => {
+    for (let c = c0; c < c1; c++) keys.push('ArrowRight');
+    for (let c = c0; c > c1; c--) keys.push('ArrowLeft');
+    for (let r = r0; r < r1; r++) keys.push('ArrowDown');
+    for (let r = r0; r > r1; r--) keys.push('ArrowUp');
+  };
+  keys.push('ArrowDown');  // shows the cursor on the top left cell
+  walk([1, 1], move[0]);
+  keys.push(' ');
+  walk(move[0], move[1]);
+  keys.push('Enter');
+  const scriptName = {ArrowRight: 'right', ArrowLeft: 'left', ArrowDown: 'down', ArrowUp: 'up',
+                      ' ': 'space', Enter: 'enter'};
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await sleep(120);
+  }
+  await settle(page);
+  const played = [...start, 'keyboard on', ...keys.flatMap((k) => [`key ${scriptName[k]}`, 'wait 120']),
+                  'wait 1500'];
+  [png] = replayShots([...played, 'shot'], {flags: ['--marks']});
+  result = await matches(page, png, 5000);
+  const cellAt = (cells, [c, r]) => cells.find((cell) => cell.c === c && cell.r === r).ball;
+  const moved = cellAt(await board(page), move[1]);
+  check(result.ok && moved !== 0,
+        `a move by keyboard play on the page is the move vortel-replay makes${detail(result)}`);
+
+  // Tap to move: one tap picks the ball up, the next puts it down.
+  await page.click('#set-keyboard');
+  await page.click('#set-click');
+  const tap = neighbourMove(await board(page), 5);
+  const o = await canvasOrigin(page);
+  for (const [c, r] of tap) {
+    await page.touchscreen.tap(o.x + cellX(c) * o.scale, o.y + cellY(r) * o.scale);
+    await sleep(300);
+  }
+  await settle(page);
+  const tapped = [...played, 'keyboard off', 'click-to-move on',
+                  ...tap.flatMap(([c, r]) => [`click ${cellX(c)} ${cellY(r)}`]), 'wait 1500', 'shot'];
+  [png] = replayShots(tapped, {flags: ['--marks']});
+  result = await matches(page, png, 5000);
+  check(result.ok && cellAt(await board(page), tap[1]) !== 0,
+        `two taps move a ball with click to move, as vortel-replay does${detail(result)}`);
+
+  // Fill: the canvas takes the stage in its own proportions, smoothed.
+  await page.click('#set-fill');
+  await sleep(300);
+  const fitted = await page.evaluate(() => {
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    return {sw: stage.width, sh: stage.height, w: r.width, h: r.height,
+            smooth: canvas.style.imageRendering === 'auto'};
+  });
+  const fills = (Math.abs(fitted.w - fitted.sw) <= 1 || Math.abs(fitted.h - fitted.sh) <= 1) &&
+                Math.abs(fitted.w * 3 - fitted.h * 4) <= 4 && fitted.smooth;
+  check(fills, `fill: the canvas fills the page in its proportions (${JSON.stringify(fitted)})`);
+  await page.reload();
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  check(String(await boxes()) === 'true,false,true,true', 'after a reload the ticked boxes are kept');
+  await page.close();
+}
+
 // --- The run --------------------------------------------------------------------------------
 
 // What the checks of the page as an app use from here.
@@ -576,17 +809,26 @@ const browser = await launch();
 try {
   const only = process.env.VORTEL_PAGE_TEST;
   const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
-                 recordingReplays, errorsOnThePage, ...appChecks(kit)]
-                    .filter((test) => !only || only.split(",").includes(test.name));
+                 recordingReplays, watchingARecording, errorsOnThePage, settingsOnThePage,
+                 ...appChecks(kit)]
+                    .filter((test) => !only || only.split(',').includes(test.name));
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
-  // after the other, so that no page competes with another for the processor.
+  // after the other, so that no page competes with another for the processor. A check that
+  // hangs fails under its name after a few times the longest one's usual time (40 s).
+  const limitMs = 150_000;
   for (const test of tests) {
     const context = await browser.createBrowserContext();
+    let timer;
     try {
-      await test(context);
+      const limit = new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Error(`still running after ${limitMs / 1000} s`)),
+                           limitMs);
+      });
+      await Promise.race([test(context, browser), limit]);
     } catch (error) {
       check(false, `${test.name}: ${error.stack}`);
     } finally {
+      clearTimeout(timer);
       await context.close();
     }
   }

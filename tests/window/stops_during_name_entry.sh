@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window program on a virtual X server, ended while its name entry is open: by the
-# X server going away (exit 1, one line, no abort) and by SIGHUP (exit 129). Either way
-# the name typed so far is in the score table afterwards.
+# X server going away (exit 1, one line, no abort) and by SIGHUP, SIGTERM and SIGINT
+# (exit 128 + the signal). Every way the name typed so far is in the score table
+# afterwards, and no other file is left beside it.
 # Usage: stops_during_name_entry.sh VORTEL RUNDIR      (needs Xvfb, xdotool, ImageMagick)
 set -euo pipefail
 vortel=$1
@@ -63,7 +64,9 @@ open_name_entry() {
   # Under the sanitizers, leaks are not counted here: the window system's libraries, which
   # SDL loads and unloads, keep memory the sanitizer cannot even name. The game's own heap
   # is checked by the headless tests.
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$vortel" 2> stderr.txt &
+  # The player's own settings stay out of it: a scratch home and settings folder.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy HOME="$PWD" \
+    XDG_CONFIG_HOME="$PWD/config" "$vortel" 2> stderr.txt &
   game_pid=$!
   local window=""
   for _ in $(seq 100); do
@@ -100,6 +103,15 @@ table_leader() {
   echo "$(head -c $((1 + length)) vortel.res | tail -c "$length") $(stat -c %s vortel.res)"
 }
 
+# Nothing but what the test put there, the table, the game's stderr and the games kept for
+# the table's entries (games/, only kept recordings in it).
+no_leftovers() {
+  local left
+  left=$(ls -A | grep -v -E '\.(put|dat|hlp|jhf)$|^vortel\.res$|^stderr\.txt$|^said\.txt$|^games$' || true)
+  [ ! -d games ] || left+=$(ls -A games | grep -v -E '^[0-9]{4}-[0-9]{2}-[0-9]{2}-[A-Za-z0-9_]*-[0-9]+(\.[0-9]+)?\.rec$' || true)
+  [ -z "$left" ] || fail "left behind: $left"
+}
+
 cd "$work"
 
 echo "case: the X server goes away"
@@ -115,13 +127,18 @@ grep -v '^ALSA' stderr.txt > said.txt || true
 [ "$(cat said.txt)" = "vortel: lost the display" ] || fail "said: $(cat said.txt)"
 [ "$(table_leader)" = "Kim 150" ] || fail "table: $(table_leader)"
 
-echo "case: SIGHUP"
-start_server
-open_name_entry
-kill -HUP "$game_pid"
-code=0
-wait "$game_pid" || code=$?
-game_pid=""
-[ "$code" = 129 ] || fail "exit code $code: $(cat stderr.txt)"
-[ "$(table_leader)" = "Kim 150" ] || fail "table: $(table_leader)"
+no_leftovers
+
+for signal in HUP TERM INT; do
+  echo "case: SIG$signal"
+  [ -n "$xvfb_pid" ] || start_server
+  open_name_entry
+  kill -"$signal" "$game_pid"
+  code=0
+  wait "$game_pid" || code=$?
+  game_pid=""
+  [ "$code" = $((128 + $(kill -l "$signal"))) ] || fail "exit code $code: $(cat stderr.txt)"
+  [ "$(table_leader)" = "Kim 150" ] || fail "table: $(table_leader)"
+  no_leftovers
+done
 echo "ok"

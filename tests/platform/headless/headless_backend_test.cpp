@@ -21,6 +21,7 @@
 #include "platform/null_backend.h"
 #include "platform/random.h"
 #include "platform/runtime_error.h"
+#include "platform/shot_file.h"
 #include "support/platform_reset.h"
 #include "support/work_dir.h"
 

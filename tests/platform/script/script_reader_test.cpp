@@ -16,7 +16,7 @@ using platform::ScriptAction;
 
 // One action per line as "time kind a b file", for comparing whole timelines.
 std::string Timeline(const platform::InputScript& script) {
-  static const char* const kinds[] = {"move", "down", "up", "key", "ext", "shot"};
+  static const char* const kinds[] = {"move", "down", "up", "key", "ext", "shot", "mode"};
   std::ostringstream out;
   for (const ScriptAction& action : script.Actions) {
     out << action.AtUs / 1000 << ' ' << kinds[action.What] << ' ' << action.A;
@@ -144,6 +144,17 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirNumber) {
       {"type \n", 1},
       {"type a\tb\n", 1},
       {"# ok\nkey a\ntypo x\n", 3},
+      {"check 1\n", 1},
+      {"check 0 0000abcd\n", 1},
+      {"check 1 abcd\n", 1},
+      {"check 1 0000abcdef\n", 1},
+      {"check 1 0000abcx\n", 1},
+      {"check 1 +000abcd\n", 1},
+      {"check 3 0000abcd\ncheck 3 0000abcd\n", 2},
+      {"marks\n", 1},
+      {"marks yes\n", 1},
+      {"keyboard on off\n", 1},
+      {"click-to-move\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -155,6 +166,29 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirNumber) {
       EXPECT_EQ(std::string(error.what()).rfind("script line " + std::to_string(c.Line) + ": ", 0),
                 0u)
           << error.what();
+    }
+  }
+}
+
+TEST(InputScriptTest, PlayModeLinesTurnAModeOnOrOffAtTheirMoment) {
+  const auto script = ParseScript(
+      "marks on\n"
+      "wait 10\n"
+      "keyboard on\n"
+      "click-to-move on  # and off again\n"
+      "wait 5\n"
+      "click-to-move off\n");
+  EXPECT_EQ(Timeline(script),
+            "0 mode 0 1\n"
+            "10 mode 1 1\n"
+            "10 mode 2 1\n"
+            "15 mode 2 0\n");
+  for (const platform::PlayMode mode : platform::AllPlayModes) {
+    for (const bool on : {true, false}) {
+      const auto back = ParseScript(platform::PlayModeLine(mode, on));
+      ASSERT_EQ(back.Actions.size(), 1u);
+      EXPECT_EQ(back.Actions[0].A, static_cast<int>(mode));
+      EXPECT_EQ(back.Actions[0].B, on ? 1 : 0);
     }
   }
 }
@@ -211,6 +245,23 @@ TEST(InputScriptTest, RecordingLinesKeepMicrosecondsCodesTablesAndPointerShots) 
 }
 
 // Every key a back-end can push is written as a line that gives the same codes back.
+TEST(InputScriptTest, CheckLinesKeepTheirTurnHashMomentAndLine) {
+  const auto script =
+      ParseScript("seed 5\nwait 10\ncheck 1 0123abcd\nkey a\nwait 2us\ncheck 7 FFFFFFFF\n");
+  ASSERT_EQ(script.Checks.size(), 2u);
+  EXPECT_EQ(script.Checks[0].AtUs, 10'000u);
+  EXPECT_EQ(script.Checks[0].Turn, 1u);
+  EXPECT_EQ(script.Checks[0].Hash, 0x0123abcdu);
+  EXPECT_EQ(script.Checks[0].Line, 3);
+  EXPECT_EQ(script.Checks[1].AtUs, 10'002u);
+  EXPECT_EQ(script.Checks[1].Hash, 0xffffffffu);
+  EXPECT_EQ(script.Checks[1].Line, 6);
+  // A check is no input.
+  EXPECT_EQ(script.Actions.size(), 1u);
+  EXPECT_EQ(platform::CheckLine(7, 0xffffffffu), "check 7 ffffffff");
+  EXPECT_EQ(platform::CheckLine(12, 0xab), "check 12 000000ab");
+}
+
 TEST(InputScriptTest, KeyLinesGiveTheirKeysBack) {
   for (int extended = 0; extended <= 1; ++extended) {
     for (int code = 0; code < 256; ++code) {
