@@ -556,11 +556,14 @@ export function appChecks(kit) {
     const c = canvas.getBoundingClientRect();
     // What shows of each box: the footer clips what it scrolls.
     const f = document.getElementById('footer').getBoundingClientRect();
+    const keys = document.getElementById('screen-keys');
+    const k = keys ? keys.getBoundingClientRect() : null;
     const over = [];
-    for (const element of document.querySelectorAll('footer, footer *')) {
+    for (const element of document.querySelectorAll('footer, footer *, #screen-keys button')) {
       for (const r of element.getClientRects()) {
-        const left = Math.max(r.left, f.left), right = Math.min(r.right, f.right);
-        const top = Math.max(r.top, f.top), bottom = Math.min(r.bottom, f.bottom);
+        const clip = element.closest('footer') ? f : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+        const left = Math.max(r.left, clip.left), right = Math.min(r.right, clip.right);
+        const top = Math.max(r.top, clip.top), bottom = Math.min(r.bottom, clip.bottom);
         if (left < right && top < bottom && left < c.right && right > c.left && top < c.bottom &&
             bottom > c.top) {
           over.push(element.id || element.tagName);
@@ -577,7 +580,9 @@ export function appChecks(kit) {
     }
     window.scrollTo(0, 0);
     const style = getComputedStyle(canvas);
-    return {x: c.left, y: c.top, w: c.width, h: c.height, over, unreachable,
+    const keysIn = !k || (k.left >= 0 && k.top >= 0 && k.right <= innerWidth && k.bottom <= innerHeight);
+    return {x: c.left, y: c.top, w: c.width, h: c.height, over, unreachable, keysIn,
+            keys: k && {x: k.left, y: k.top, w: k.width, h: k.height},
             smooth: style.imageRendering === 'auto', touchAction: style.touchAction,
             layout: document.documentElement.dataset.layout};
   });
@@ -613,19 +618,32 @@ export function appChecks(kit) {
           `the first tap starts the page's sound (before: ${before}, after: ${after})`);
     await startGame(page);
 
+    // The canvas's size where the on-screen keys leave it w x h: the largest whole-number
+    // scale that fits, or smaller than 1:1 the largest 4:3 size, smoothed.
+    const largest = (w, h) => {
+      const factor = Math.min(Math.floor(w / 640), Math.floor(h / 480));
+      if (factor >= 1) return {w: 640 * factor, h: 480 * factor, smooth: false};
+      return w * 480 <= h * 640 ? {w, h: Math.floor(w * 3 / 4), smooth: true}
+                                : {w: Math.floor(h * 4 / 3), h, smooth: true};
+    };
     const sizes = [
-      // width, height, what, the canvas's size, smoothed
-      [200, 150, 'a tiny window', 200, 150, true],
-      [640, 100, 'a wide strip', 133, 100, true],
-      [480, 270, 'a small landscape window', 360, 270, true],
-      [740, 360, 'a short landscape phone', 480, 360, true],
-      [390, 844, 'a phone in portrait', 390, 292, true],
-      [3840, 2160, 'a 4K desktop', 2560, 1920, false],
-      [800, 640, 'a desktop window', 640, 480, false],
+      // width, height, what, the canvas's size where it does not depend on the keys' own
+      [200, 150, 'a tiny window', null],
+      [640, 100, 'a wide strip', [133, 100]],
+      [480, 270, 'a small landscape window', null],
+      [740, 360, 'a short landscape phone', [480, 360]],
+      [390, 844, 'a phone in portrait', [390, 292]],
+      [3840, 2160, 'a 4K desktop', [2560, 1920]],
+      [800, 640, 'a desktop window', [640, 480]],
     ];
-    for (const [width, height, what, w, h, smooth] of sizes) {
+    for (const [width, height, what, size] of sizes) {
       await page.setViewport({width, height, hasTouch: true});
       const at = await layoutOf(page);
+      // The room the keys leave: the window beside their column, or above their row.
+      const room = !at.keys ? [width, height]
+                   : at.layout === 'beside' ? [at.keys.x, height] : [width, height - at.keys.h];
+      const want = largest(...room);
+      const [w, h, smooth] = size ? [...size, want.smooth] : [want.w, want.h, want.smooth];
       const inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= width && at.y + at.h <= height;
       // The pointer goes where the hand comes onto the canvas, whatever its size and place;
       // where the page scrolls, also once it has scrolled the canvas under the hand.
@@ -646,10 +664,12 @@ export function appChecks(kit) {
         await page.evaluate(() => window.scrollTo(0, 0));
       }
       const mapped = maps.every((m) => m.ok);
-      check(at.w === w && at.h === h && at.smooth === smooth && inside && at.over.length === 0 &&
-                at.unreachable.length === 0 && at.touchAction === 'none' && mapped,
+      check(at.w === w && at.h === h && at.w === want.w && at.h === want.h && at.smooth === smooth &&
+                inside && at.keysIn && at.over.length === 0 && at.unreachable.length === 0 &&
+                at.touchAction === 'none' && mapped,
             `${what} (${width}x${height}): the canvas ${at.w}x${at.h} at (${at.x}, ${at.y}), ` +
                 `${at.smooth ? 'smoothed' : 'whole-number scale'}, the footer ${at.layout} it` +
+                (at.keysIn ? '' : ', the on-screen keys out of the window') +
                 (at.over.length ? `, covered by ${at.over.join(' ')}` : '') +
                 (at.unreachable.length ? `, out of reach: ${at.unreachable.join(', ')}` : '') +
                 `, the pointer ${maps.map((m) => m.said).join(' and ')}`);
@@ -660,8 +680,11 @@ export function appChecks(kit) {
     const filled = await layoutOf(page);
     const fillMaps = await pointerFollows(page, filled, 0.75, 0.25);
     await page.click('#set-fill');
-    check(filled.w === 800 && filled.h === 600 && filled.smooth && filled.over.length === 0 &&
-              fillMaps.ok,
+    // As large as the room the keys leave holds, in its proportions.
+    const fillRoom = filled.layout === 'beside' ? [filled.keys.x, 640] : [800, 640 - filled.keys.h];
+    const fillW = Math.min(fillRoom[0], Math.floor(fillRoom[1] * 4 / 3));
+    check(filled.w === fillW && filled.h === Math.floor(fillW * 3 / 4) && filled.smooth &&
+              filled.over.length === 0 && fillMaps.ok,
           `filling, the canvas is ${filled.w}x${filled.h}, ${filled.smooth ? 'smoothed' : 'whole'}, ` +
               `the footer ${filled.layout} it, the pointer ${fillMaps.said}`);
 
