@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
+#include "platform/backend.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
@@ -43,7 +43,7 @@ FolderLock::FolderLock(const std::string& fileName) {
                 ", which another instance holds");
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(LockRetry);
+    ActiveBackend().WaitOutside(std::chrono::microseconds(LockRetry).count());
     if (TryLock(fd_) != Try::Held) {
       SetStatusNote("");
       return;

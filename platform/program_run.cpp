@@ -33,6 +33,7 @@ ProgramEnd RunProgram(Backend& backend, const std::function<int()>& program) {
     return {ProgramEnd::Returned, program(), {}};
   } catch (const RuntimeFailure& failure) {
     ReportRuntimeFailure(failure);
+    backend.ShowReport(failure.what());
     return {ProgramEnd::RuntimeError, failure.Code, failure.what()};
   } catch (const platform::InputEnded& end) {
     return {ProgramEnd::InputEnded, end.Code, {}};

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/pacer.h"
@@ -23,6 +24,8 @@
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/window_replay.h"
+#include "platform/sdl/window_report.h"
+#include "platform/sdl/window_title.h"
 
 namespace platform {
 
@@ -79,6 +82,7 @@ struct WindowBackend::Impl : PacerHost {
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
   void HoldLastFrame();
+  void WaitOutside(std::int64_t us);
 
   Options options;
   Pacer pacer;
@@ -88,6 +92,7 @@ struct WindowBackend::Impl : PacerHost {
   std::unique_ptr<WindowEventWait> eventWait;
   std::unique_ptr<SdlSpeaker> speaker;
   std::unique_ptr<WindowReplay> replay;
+  std::unique_ptr<WindowTitle> title;
   bool closed = false;
 
   std::int64_t lastPump = 0;
@@ -121,6 +126,7 @@ void WindowBackend::Impl::Start(RendererChoice renderer) {
   RequireRealDisplay();
   screen = std::make_unique<SdlScreen>(options.Scale, renderer);
   WatchDisplay(screen->WindowId());
+  title = std::make_unique<WindowTitle>(screen->Window());
   input = std::make_unique<WindowInput>(*screen, pacer);
   eventWait = std::make_unique<WindowEventWait>(screen->Window());
   if (options.Sound) {
@@ -152,6 +158,7 @@ void WindowBackend::Impl::Stop() {
   speaker.reset();
   eventWait.reset();
   input.reset();
+  title.reset();
   // With the display gone the window is left as it is (SDL's video teardown would wait
   // for the server); the process ends right after.
   const bool lost = DisplayLost();
@@ -311,6 +318,21 @@ void WindowBackend::Impl::HoldLastFrame() {
   }
 }
 
+void WindowBackend::Impl::WaitOutside(std::int64_t us) {
+  // The program is inside a call of its own: what the player does meanwhile reaches it at
+  // its next moment, and a close waits for its next wait point.
+  const Pacer::Away away(pacer);
+  const std::int64_t until = platform::WallUs() + us;
+  for (std::int64_t wall = platform::WallUs(); wall < until; wall = platform::WallUs()) {
+    if (DisplayLost()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(until - wall));
+      return;
+    }
+    WaitForEvents(std::min(until - wall, UntilPresentDue(wall)));
+    PresentWhenDue(platform::WallUs());
+  }
+}
+
 // --- WindowBackend ----------------------------------------------------------------------
 
 WindowBackend::WindowBackend() : WindowBackend(Options{}) {}
@@ -352,6 +374,16 @@ void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
 
 std::uint32_t WindowBackend::ClockSeed() {
   return impl_->pacer.Seed();
+}
+
+void WindowBackend::WaitOutside(std::int64_t us) {
+  impl_->WaitOutside(us);
+}
+
+void WindowBackend::ShowReport(const std::string& report) {
+  Impl& m = *impl_;
+  if (m.speaker) m.speaker->Change(NowUs(), 0);  // a tone the error cut short
+  ShowReportUntilRead(*m.screen, *m.eventWait, report, [&m] { return m.Stopping(); });
 }
 
 void WindowBackend::HandleEvents() {
