@@ -31,7 +31,7 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
   if (replayFile.empty()) return platform::RunInWindow(game, options);
 
   const std::optional<platform::InputScript> script =
-      platform::LoadScriptFile("vortel", replayFile.c_str());
+      platform::LoadScriptFile("vortel", replayFile.c_str(), VortelVersion());
   if (!script) return 2;
   std::optional<ReplayScoreTable> table;
   try {

@@ -10,6 +10,7 @@
 #include "game/vortel_main.h"
 #include "platform/backend.h"
 #include "platform/script/input_script.h"
+#include "platform/script/recording_title.h"
 
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName,
                                                        std::function<void()> cut) {
@@ -20,8 +21,8 @@ std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileNa
     return nullptr;
   }
   std::string error;
-  auto recorder = platform::InputRecorder::Create(
-      fileName, std::string(VortelVersion()) + " recording; replay it with vortel --replay", error);
+  auto recorder =
+      platform::InputRecorder::Create(fileName, platform::RecordingTitle(VortelVersion()), error);
   if (!recorder) {
     std::fprintf(stderr, "vortel: %s\n", error.c_str());
     return nullptr;

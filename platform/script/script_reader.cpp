@@ -7,6 +7,7 @@
 #include "platform/key_map.h"
 #include "platform/quoted_word.h"
 #include "platform/script/input_script.h"
+#include "platform/script/recording_title.h"
 #include "platform/script/script_grammar.h"
 
 namespace platform {
@@ -59,7 +60,15 @@ NumberCheck ParseNumber(std::string_view word, T& value) {
 class Parser {
  public:
   InputScript Parse(const std::string& text) {
-    std::istringstream lines(text);
+    std::string_view whole = text;
+    script_.RecordedBy = RecordingVersion(whole.substr(0, whole.find('\n')));
+    if (script_.RecordedBy && !whole.empty() && whole.back() != '\n') {
+      // The recorder writes whole lines: what follows the last line end was cut off, and
+      // may read as something else ("wait 1" of "wait 1500").
+      whole = whole.substr(0, whole.rfind('\n') + 1);
+      script_.CutShort = true;
+    }
+    std::istringstream lines{std::string(whole)};
     std::string line;
     while (std::getline(lines, line)) {
       ++lineNumber_;
