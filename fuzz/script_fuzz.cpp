@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
+#include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (action.B < 0 || static_cast<std::size_t>(action.B) >= script.ShotFiles.size() ||
             script.ShotFile(action).empty())
           Fail("a screenshot without a file name");
+        break;
+      case ScriptAction::Mode:
+        if (action.A < 0 || action.A > static_cast<int>(platform::PlayMode::ClickToMove) ||
+            (action.B != 0 && action.B != 1))
+          Fail("a play mode line with a mode or state that does not exist");
         break;
       case ScriptAction::Move:
         break;

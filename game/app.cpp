@@ -4,6 +4,7 @@
 
 #include "game/ball_drag.h"
 #include "game/board.h"
+#include "game/click_to_move.h"
 #include "game/commands.h"
 #include "game/dialogs.h"
 #include "game/draw.h"
@@ -12,6 +13,7 @@
 #include "game/scores.h"
 #include "game/state.h"
 #include "platform/clock.h"
+#include "platform/play_modes.h"
 #include "platform/random.h"
 #include "toolkit/hint.h"
 #include "toolkit/services.h"
@@ -38,6 +40,7 @@ GameApplication::GameApplication(const std::string& driverPath) {
   CreateScoreFile();
   ReadScoreTable();
   BuildMainScreen(*this);
+  marksShown_ = platform::PlayModeOn(platform::PlayMode::Marks);
 }
 
 void GameApplication::HandleEvent(Event& event) {
@@ -46,8 +49,17 @@ void GameApplication::HandleEvent(Event& event) {
     event.What = EvDropBalls;
     FirstTurnPending = false;
   }
-  if (IsCellCommand(event.What)) {
-    DragBall(event);
+  FollowPlayModes();
+  if (platform::PlayModeOn(platform::PlayMode::Keyboard) &&
+      keyboard_.HandleKey(event, left_, *this)) {
+    // A move or a press by keyboard: its drop or its command comes next turn, as a
+    // mouse's would.
+  } else if (IsCellCommand(event.What)) {
+    if (platform::PlayModeOn(platform::PlayMode::ClickToMove)) {
+      MoveBallByClicks(event);
+    } else {
+      DragBall(event);
+    }
   } else {
     switch (event.What) {
       case EvDropBalls:
@@ -83,7 +95,19 @@ void GameApplication::HandleEvent(Event& event) {
         break;
     }
   }
+  left_ = event;
   Application::HandleEvent(event);
+}
+
+void GameApplication::FollowPlayModes() {
+  if (!platform::PlayModeOn(platform::PlayMode::Keyboard)) keyboard_.Hide();
+  const bool marks = platform::PlayModeOn(platform::PlayMode::Marks);
+  if (marks == marksShown_) return;
+  marksShown_ = marks;
+  for (int row = 1; row <= BoardCells; ++row)
+    for (int column = 1; column <= BoardCells; ++column)
+      if (Board[column][row] != EmptyCell) DrawCell(column, row, Board[column][row]);
+  if (LegendColour != 0) DrawColourLegend(LegendColour);
 }
 
 // One ball of the three-ball drop per turn; a line left by the move ends the drop first.

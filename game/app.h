@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/keyboard_play.h"
 #include "toolkit/application.h"
 
 class GameApplication : public Application {
@@ -19,4 +20,10 @@ class GameApplication : public Application {
   void AskQuit(Event& event);
   void GameOver(Event& event);
   void AskNewGame(Event& event);
+  // What the player turned on or off since the last turn shows now.
+  void FollowPlayModes();
+
+  KeyboardPlay keyboard_;
+  bool marksShown_ = false;  // the balls on the screen carry their marks
+  Event left_;               // the event as this handler left it last turn
 };

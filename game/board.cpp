@@ -63,6 +63,8 @@ int CountRun(int x, int y, Direction direction) {
 }
 
 bool RemoveLinesAt(int x, int y) {
+  // An empty cell starts a run of one in every direction.
+  if (Board[x][y] == EmptyCell) return false;
   bool removed = false;
   for (Direction direction :
        {Direction::Across, Direction::Down, Direction::DownRight, Direction::DownLeft}) {

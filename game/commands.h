@@ -22,3 +22,9 @@ constexpr std::uint16_t CellCommand(int column, int row) {
 constexpr bool IsCellCommand(std::uint16_t what) {
   return what >= EvCellFirst && what <= EvCellLast;
 }
+// The cell of a cell command.
+constexpr void CellOfCommand(std::uint16_t what, int& column, int& row) {
+  const int n = what - 200;
+  row = (n - 1) / 8 + 1;
+  column = n - 8 * (row - 1);
+}

@@ -5,10 +5,12 @@
 #include <numbers>
 #include <string>
 
+#include "game/colour_marks.h"
 #include "game/recolour.h"
 #include "game/state.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/play_modes.h"
 #include "platform/speaker.h"
 #include "toolkit/services.h"
 
@@ -17,6 +19,27 @@ namespace {
 constexpr int BallPoints = 64;
 // Refilled on every PaintBall.
 platform::PointType ballOutline[BallPoints];
+
+// The outline's points from the centre for one radius: point 1 straight below the centre,
+// then counter-clockwise on the screen. Worked out again only when the radius changes
+// (the game paints every ball with the same one).
+struct BallOffsets {
+  int Radius = -1;
+  long X[BallPoints] = {}, Y[BallPoints] = {};
+};
+
+const BallOffsets& OffsetsFor(int r) {
+  static BallOffsets offsets;
+  if (offsets.Radius != r) {
+    offsets.Radius = r;
+    for (int i = 0; i < BallPoints; ++i) {
+      const double angle = i * std::numbers::pi / 32.0;
+      offsets.X[i] = std::lround(r * std::sin(angle));
+      offsets.Y[i] = std::lround(r * std::cos(angle));
+    }
+  }
+  return offsets;
+}
 
 int Half() {
   return CellSize / 2;
@@ -53,11 +76,10 @@ void DrawScoreLine() {
 
 void PaintBall(int cx, int cy, int r, int colour) {
   HideMouse();
-  // Point 1 straight below the centre, then counter-clockwise on the screen.
+  const BallOffsets& offsets = OffsetsFor(r);
   for (int i = 0; i < BallPoints; ++i) {
-    const double angle = i * std::numbers::pi / 32.0;
-    ballOutline[i].X = static_cast<std::int16_t>(cx + std::lround(r * std::sin(angle)));
-    ballOutline[i].Y = static_cast<std::int16_t>(cy + std::lround(r * std::cos(angle)));
+    ballOutline[i].X = static_cast<std::int16_t>(cx + offsets.X[i]);
+    ballOutline[i].Y = static_cast<std::int16_t>(cy + offsets.Y[i]);
   }
   platform::SetFillStyle(platform::SolidFill, colour);
   platform::FillPoly(BallPoints, ballOutline);
@@ -76,6 +98,7 @@ void DrawCell(int column, int row, int colour) {
     const int cx = CellCentreX(column);
     const int cy = CellCentreY(row);
     PaintBall(cx, cy, BallRadius(), colour);
+    DrawColourMark(cx, cy, colour, MarkSize::Ball);
     // A black rim two pixels wide.
     platform::SetColor(0);
     platform::Circle(cx, cy, Half() - 4);
@@ -114,7 +137,15 @@ void SpinBall(int cx, int cy, int r, int colour) {
 
 void DrawColourLegend(int m) {
   HideMouse();
+  LegendColour = static_cast<std::int16_t>(m);
   const int unit = CellSize / 5;
+  if (LegendMarked) {
+    // The discs' fills stop at the old marks' pixels: the legend starts from its grey.
+    platform::SetFillStyle(platform::SolidFill, 7);
+    platform::Bar(LegendLeft - 9, LegendTop - 9, LegendLeft + 6 * unit - 3,
+                  LegendTop + 16 * unit - 3);
+  }
+  LegendMarked = platform::PlayModeOn(platform::PlayMode::Marks);
   const int radius = unit - 2;
   const int column2 = LegendLeft + 2 * unit + 2;
   const int column3 = LegendLeft + 4 * unit + 2;
@@ -126,6 +157,9 @@ void DrawColourLegend(int m) {
     DrawBall(column2, y, radius, i);
     DrawBall(column3 + 1, y + 1, radius, 0);
     DrawBall(column3, y, radius, RecolouredBy(i, m));
+    DrawColourMark(LegendLeft, y, m, MarkSize::LegendDisc);
+    DrawColourMark(column2, y, i, MarkSize::LegendDisc);
+    DrawColourMark(column3, y, RecolouredBy(i, m), MarkSize::LegendDisc);
     platform::SetColor(0);
     platform::Circle(LegendLeft, y, radius);
     platform::Circle(column2, y, radius);

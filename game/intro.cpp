@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "platform/data_file_cache.h"
 #include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -32,10 +34,21 @@ void TextWithShadow(int x, int y, int shadowDX, int shadowDY, int colour, std::s
   platform::OutTextXY(x, y, text);
 }
 
-std::int16_t ReadWord(platform::RecordFile& file) {
+// The next word of the stroke file, also added to `read`.
+std::int16_t ReadWord(platform::RecordFile& file, std::string& read) {
   std::uint8_t bytes[2] = {0, 0};
   file.Read(bytes, platform::IoCheck::On);
+  read.append(reinterpret_cast<const char*>(bytes), 2);
   return static_cast<std::int16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::int16_t WordAt(const std::string& bytes, std::size_t at) {
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                   static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+}
+
+void DrawStroke(int x, int y) {
+  platform::Line(x, y, x - 10, y + 5);
 }
 
 }  // namespace
@@ -75,18 +88,30 @@ void DrawLogoPanel() {
 }
 
 void DrawLogoStrokes() {
+  const std::string path = platform::DataFilePath(std::string(IntroStrokeFile));
+  // Strokes read whole once are drawn from memory: a file read so has no fault left.
+  if (const std::string* kept = platform::KeptDataFile(path)) {
+    platform::SetColor(4);
+    platform::SetLineStyle(platform::SolidLn, 0, 1);
+    for (std::size_t at = 0; at + 4 <= kept->size(); at += 4)
+      DrawStroke(WordAt(*kept, at), WordAt(*kept, at + 2));
+    platform::SetLineStyle(platform::SolidLn, 0, 1);
+    return;
+  }
+  // Read as it is drawn, so that a fault stops the show where it lies in the file.
   platform::RecordFile file;
-  file.Open(platform::DataFilePath(std::string(IntroStrokeFile)), 2, platform::IoCheck::On,
-            MaxStrokeFileBytes);
+  file.Open(path, 2, platform::IoCheck::On, MaxStrokeFileBytes);
   platform::SetColor(4);
   platform::SetLineStyle(platform::SolidLn, 0, 1);
+  std::string read;
   do {
-    const int x = ReadWord(file);
-    const int y = ReadWord(file);
-    platform::Line(x, y, x - 10, y + 5);
+    const int x = ReadWord(file, read);
+    const int y = ReadWord(file, read);
+    DrawStroke(x, y);
   } while (!file.Eof());
   file.Close(platform::IoCheck::On);
   platform::SetLineStyle(platform::SolidLn, 0, 1);
+  platform::KeepDataFile(path, std::move(read));
 }
 
 void ScrollCredit() {

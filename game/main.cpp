@@ -1,27 +1,62 @@
-// The player's program: the game in a window, played, recorded or watched again.
+// The player's program: the game in a window, played, recorded or watched again, with the
+// player's settings read at the start and what the player changes in the window kept.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/command_line.h"
 #include "game/recorded_table.h"
 #include "game/recording.h"
 #include "game/state.h"
 #include "game/vortel_main.h"
+#include "platform/play_modes.h"
+#include "platform/player_settings.h"
 #include "platform/script/script_file.h"
 #include "platform/sdl/window_backend.h"
 
 namespace {
 
+// A setting given on the command line, for this run only.
+struct SettingFlag {
+  std::optional<bool> Modes[std::size(platform::AllPlayModes)];
+  std::optional<bool> Fill;
+};
+
+// The player's settings with the flags over them; the play modes are in force from here.
+// A replay takes its play modes from the recording.
+platform::PlayerSettings InForce(const platform::PlayerSettings& saved, const SettingFlag& flags,
+                                 bool replay) {
+  platform::PlayerSettings settings = saved;
+  for (const platform::PlayMode mode : platform::AllPlayModes) {
+    const std::optional<bool>& flag = flags.Modes[static_cast<std::size_t>(mode)];
+    if (flag) settings.Set(mode, *flag);
+    platform::SetPlayMode(mode, !replay && settings.On(mode));
+  }
+  if (flags.Fill) settings.Fill = *flags.Fill;
+  return settings;
+}
+
 // Runs the game in the window: recorded into `recordFile`, or watching `replayFile`, or
 // plainly when both are empty. The game's folders are settled by now.
 int RunGameInWindow(const std::function<int()>& game, const std::string& recordFile,
-                    const std::string& replayFile, bool verbose) {
+                    const std::string& replayFile, bool verbose, const SettingFlag& flags) {
   platform::WindowBackend::Options options;
   options.Verbose = verbose;
   options.ScreenshotFolder = std::filesystem::path(ScoreFileLocation).parent_path().string();
+  const std::string settingsFile = platform::SettingsFileName();
+  const platform::PlayerSettings saved =
+      settingsFile.empty() ? platform::PlayerSettings{} : platform::ReadSettings(settingsFile);
+  const platform::PlayerSettings settings = InForce(saved, flags, !replayFile.empty());
+  options.Fill = settings.Fill;
+  options.Width = saved.WindowWidth;
+  options.Height = saved.WindowHeight;
+  // Watching a recording changes none of the player's settings.
+  std::optional<platform::SettingsKeeper> keeper;
+  if (replayFile.empty() && !settingsFile.empty()) keeper.emplace(settingsFile, saved);
+  options.Keeper = keeper ? &*keeper : nullptr;
   if (!recordFile.empty()) {
     const auto recorder = OpenRecording(recordFile);
     if (!recorder) return 2;
@@ -49,11 +84,25 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
 int main(int argc, char** argv) {
   std::string recordFile, replayFile;
   bool verbose = false;
-  const CommandOption windowOptions[] = {
+  SettingFlag flags;
+  std::vector<CommandOption> windowOptions = {
       {"--record", true, [&](const std::string& file) { recordFile = file; }, true},
       {"--replay", true, [&](const std::string& file) { replayFile = file; }},
       {"--verbose", false, [&](const std::string&) { verbose = true; }},
+      {"--fill", false, [&](const std::string&) { flags.Fill = true; }},
+      {"--no-fill", false, [&](const std::string&) { flags.Fill = false; }},
   };
+  // --marks, --no-marks, --keyboard, --no-keyboard, --click-to-move, --no-click-to-move.
+  std::vector<std::string> names;
+  names.reserve(2 * std::size(platform::AllPlayModes));
+  for (const platform::PlayMode mode : platform::AllPlayModes) {
+    std::optional<bool>& flag = flags.Modes[static_cast<std::size_t>(mode)];
+    const std::string name(platform::PlayModeName(mode));
+    names.push_back("--" + name);
+    windowOptions.push_back({names.back(), false, [&flag](const std::string&) { flag = true; }});
+    names.push_back("--no-" + name);
+    windowOptions.push_back({names.back(), false, [&flag](const std::string&) { flag = false; }});
+  }
   // Help, version, usage errors and a score table that cannot be kept need no window.
   return VortelMain(
       argc, argv,
@@ -62,7 +111,7 @@ int main(int argc, char** argv) {
           std::fputs("vortel: --record and --replay cannot be used together\n", stderr);
           return 2;
         }
-        return RunGameInWindow(game, recordFile, replayFile, verbose);
+        return RunGameInWindow(game, recordFile, replayFile, verbose, flags);
       },
       windowOptions);
 }

@@ -26,8 +26,9 @@ void Raised(int x1, int y1, int x2, int y2) {
 
 void InsertToolButton(Application& app, int x, const char* picture, int command, int charSize,
                       const char* hintKey) {
-  InsertNew(app, std::make_unique<ImageButton>(x, 5, 20, 20, picture, "", command, 0, charSize, 0,
-                                               true, false, hintKey));
+  InsertNew(app,
+            std::make_unique<ImageButton>(x, ToolButtonY, ToolButtonSize, ToolButtonSize, picture,
+                                          "", command, 0, charSize, 0, true, false, hintKey));
 }
 
 void InsertTitle(Application& app, int x, int y, const char* text, int colour) {
@@ -67,13 +68,14 @@ void DrawScreenFrames() {
 }
 
 void BuildMainScreen(Application& app) {
-  InsertToolButton(app, 5, "vortel_e.put", EvExit, 1, "exit");
-  InsertToolButton(app, 50, "vortel_n.put", EvNewGame, 0, "new");
-  InsertToolButton(app, 75, "vortel_s.put", EvToggleSound, 0, "sound");
-  InsertToolButton(app, 100, "vortel_t.put", EvScoreTable, 0, "table");
+  InsertToolButton(app, ToolButtonX[0], "vortel_e.put", EvExit, 1, "exit");
+  InsertToolButton(app, ToolButtonX[1], "vortel_n.put", EvNewGame, 0, "new");
+  InsertToolButton(app, ToolButtonX[2], "vortel_s.put", EvToggleSound, 0, "sound");
+  InsertToolButton(app, ToolButtonX[3], "vortel_t.put", EvScoreTable, 0, "table");
   // Code page 437 draws character 1 as a smiling face.
-  InsertNew(app, std::make_unique<Button>(125, 5, 20, 20, "\x01", EvAbout, 0, 0, 0, true, false,
-                                          "about"));
+  InsertNew(app,
+            std::make_unique<Button>(ToolButtonX[4], ToolButtonY, ToolButtonSize, ToolButtonSize,
+                                     "\x01", EvAbout, 0, 0, 0, true, false, "about"));
   InsertTitle(app, 201, 9, "VORTEL v1.2", 0);
   InsertTitle(app, 200, 8, "VORTEL v1.2", 4);
   InsertTitle(app, 200, MaxY - 30, "Vortelized", 8);

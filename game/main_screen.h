@@ -6,6 +6,11 @@
 
 class Application;
 
+// The tool bar's buttons, from the left: exit, new game, sound, table, About; each 20
+// pixels square at y 5.
+inline constexpr int ToolButtonX[] = {5, 50, 75, 100, 125};
+constexpr int ToolButtonY = 5, ToolButtonSize = 20;
+
 // "Lider: NAME  (SCORE scores)" for the score table's best entry.
 std::string LeaderLineText();
 // Right-aligned 20 pixels before MaxX on the score line's row, in the current colour and

@@ -2,9 +2,12 @@
 // exactly. The folders are the game's own (a game folder, or the data folder with the
 // player's score table); a script with a table line plays on a private copy of it.
 //
-//   vortel-replay [--help] [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]
+//   vortel-replay [--help] [--shots DIR] [--tones FILE] [--marks] [--keyboard]
+//                 [--click-to-move] SCRIPT [FONTDIR]
 //
-// The script's shots are written to DIR (default: the current directory).
+// The script's shots are written to DIR (default: the current directory). The play modes
+// given are on from the start (a recording says itself which were on, and when); the
+// player's settings are never read or written.
 // The last line on stdout says how the run ended: "quit CODE", "runtime-error CODE" (the
 // report is on stderr) or "script-end". A script with a score table (a recording) plays on
 // a private copy of it. --tones writes the speaker's changes to FILE, one line each: the
@@ -24,23 +27,31 @@
 #include "game/vortel_main.h"
 #include "platform/files.h"
 #include "platform/headless/scripted_run.h"
+#include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 #include "platform/script/script_file.h"
 
 namespace {
 
 constexpr const char* UsageLine =
-    "usage: vortel-replay [--help] [--shots DIR] [--tones FILE] SCRIPT [FONTDIR]\n";
+    "usage: vortel-replay [--help] [--shots DIR] [--tones FILE] [--marks] [--keyboard]\n"
+    "                     [--click-to-move] SCRIPT [FONTDIR]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool help = false;
   std::string shotFolder, tonesName;
+  std::vector<platform::PlayMode> modes;
   const CommandOption options[] = {
       {"--help", false, [&](const std::string&) { help = true; }},
       {"--shots", true, [&](const std::string& value) { shotFolder = value; }},
       {"--tones", true, [&](const std::string& value) { tonesName = value; }},
+      {"--marks", false, [&](const std::string&) { modes.push_back(platform::PlayMode::Marks); }},
+      {"--keyboard", false,
+       [&](const std::string&) { modes.push_back(platform::PlayMode::Keyboard); }},
+      {"--click-to-move", false,
+       [&](const std::string&) { modes.push_back(platform::PlayMode::ClickToMove); }},
   };
   const CommandLine line = ParseCommandLine(argc, argv, options);
   if (help && line.Error.empty()) {
@@ -104,6 +115,7 @@ int main(int argc, char** argv) {
       std::fprintf(tones, "%llu %u\n", static_cast<unsigned long long>(atUs), hz);
     };
   }
+  for (const platform::PlayMode mode : modes) platform::SetPlayMode(mode, true);
   const platform::ScriptedRunResult result = platform::RunScripted(
       *script, [&] { return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data()); },
       listener);

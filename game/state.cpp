@@ -22,6 +22,8 @@ std::int16_t StepDelay = 0;
 std::int16_t FlashDelay = 0;
 bool BoardFull = false;
 bool MoveDone = false;
+std::int16_t LegendColour = 0;
+bool LegendMarked = false;
 
 std::string LeaderName;
 std::int16_t LeaderScore = 0;
@@ -55,6 +57,8 @@ void ResetGameState() {
   LegendTop = BoardTop + 10;
   BoardFull = false;
   MoveDone = false;
+  LegendColour = 0;
+  LegendMarked = false;
 }
 
 void AddToScore(int points) {

@@ -26,6 +26,9 @@ extern std::int16_t StepDelay;       // ms after each dropped or recoloured ball
 extern std::int16_t FlashDelay;      // ms of each half of a line's flash cycle
 extern bool BoardFull;
 extern bool MoveDone;  // the last long move took place
+// The colour the legend explains: the last ball picked up, 0 before the first.
+extern std::int16_t LegendColour;
+extern bool LegendMarked;  // the legend on the screen shows the colour marks
 
 extern std::string LeaderName;  // best entry of the score table (up to 12 chars)
 extern std::int16_t LeaderScore;

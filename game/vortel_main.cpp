@@ -19,6 +19,7 @@
 #include "platform/data_folder.h"
 #include "platform/file_replace.h"
 #include "platform/heap.h"
+#include "platform/player_settings.h"
 #include "platform/runtime_error.h"
 #include "toolkit/hint.h"
 #include "toolkit/services.h"
@@ -64,6 +65,18 @@ constexpr const char* Description =
     "focus, Esc closes. F12 saves a screenshot beside the score table; Alt+Enter toggles\n"
     "full screen.\n"
     "\n"
+    "Settings, each off until turned on: its key in the window, and its flags for one run.\n"
+    "  Ctrl+M  --marks, --no-marks                  a mark in every ball, one shape a colour\n"
+    "  Ctrl+K  --keyboard, --no-keyboard            keyboard play: the arrows walk a cursor\n"
+    "          over the board and the tool bar, Space or Enter picks a ball up and puts it\n"
+    "          down (Esc puts it back) or presses a button\n"
+    "  Ctrl+T  --click-to-move, --no-click-to-move  click a ball, then click where it goes\n"
+    "  Ctrl+F  --fill, --no-fill                    the picture fills the window\n"
+    "What is changed in the window (and the window's size) is kept in the settings file,\n"
+    "$XDG_CONFIG_HOME/vortel/settings (default ~/.config/vortel/settings), and read at\n"
+    "the next start; a flag is never kept. --replay shows a recording with the marks,\n"
+    "keyboard play and click to move it was played with.\n"
+    "\n"
     "VORTEL_RENDERER=software or =accelerated draws the window with the processor or with\n"
     "the graphics card; by default the card, unless its OpenGL is drawn by the processor.\n";
 
@@ -80,6 +93,8 @@ void PrintHelp(const GameFolders& folders) {
       "\nIn use now:\n  data files:  %s\n  fonts:       %s\n  score table: %s\n",
       Shown(folders.Data).c_str(), Shown(folders.Fonts).c_str(),
       folders.ScoreTable.empty() ? "none (no home folder)" : Shown(folders.ScoreTable).c_str());
+  const std::string settings = platform::SettingsFileName();
+  std::printf("  settings:    %s\n", settings.empty() ? "none (no home folder)" : settings.c_str());
 }
 
 // What a freshly started program holds before the game sets anything.

@@ -16,7 +16,7 @@ void FrameScaler::Resize(int windowWidth, int windowHeight) {
   windowH_ = std::max(windowHeight, 1);
   factor_ = std::min(windowW_ / frameW_, windowH_ / frameH_);
   int w, h;
-  if (factor_ >= 1) {
+  if (factor_ >= 1 && !fill_) {
     // Whole-number scaling keeps every frame pixel the same size on the screen.
     w = frameW_ * factor_;
     h = frameH_ * factor_;
@@ -29,6 +29,11 @@ void FrameScaler::Resize(int windowWidth, int windowHeight) {
     w = std::max(1, static_cast<int>(static_cast<long long>(windowH_) * frameW_ / frameH_));
   }
   rect_ = {(windowW_ - w) / 2, (windowH_ - h) / 2, w, h};
+}
+
+void FrameScaler::SetFill(bool fill) {
+  fill_ = fill;
+  Resize(windowW_, windowH_);
 }
 
 double FrameScaler::ToFrameX(double windowX) const {

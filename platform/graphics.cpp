@@ -6,10 +6,12 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/bitmap_font.h"
 #include "platform/clock.h"
+#include "platform/data_file_cache.h"
 #include "platform/files.h"
 #include "platform/palette_convert.h"
 #include "platform/raster.h"
@@ -47,6 +49,7 @@ struct Surface {
   int CharSize = 1;
   ViewPortType View{0, 0, ScreenWidth - 1, ScreenHeight - 1, true};
   std::array<std::optional<StrokeFont>, FontCount> Fonts;
+  std::array<std::string, FontCount> FontPaths;  // the full path each font was read from
 };
 
 Surface surface;
@@ -90,14 +93,25 @@ int Scale() { return std::max(1, surface.CharSize); }
 int StrokeCapPixels() { return Scale() * (StrokeHeights[surface.Font] - 1); }
 
 void LoadFonts(const std::string& path) {
-  for (int i = 1; i < FontCount; ++i) {
+  for (std::size_t i = 1; i < FontCount; ++i) {
     std::string name = FontFiles[i];
     if (!path.empty()) name = (path.back() == '/' ? path : path + '/') + name;
-    // Only a regular file of a sane size: opening a FIFO would wait for a writer for ever.
-    std::string text;
-    auto& font = surface.Fonts[static_cast<std::size_t>(i)];
+    const std::string full = FullPath(name);
+    // The file read last time and still kept: the font stays as it was parsed from it.
+    if (surface.FontPaths[i] == full && KeptDataFile(full) != nullptr) continue;
+    auto& font = surface.Fonts[i];
     font.reset();
-    if (ReadWholeFile(name, MaxFontFileBytes, text) == 0) font = StrokeFont::Parse(text);
+    surface.FontPaths[i].clear();
+    const std::string* text = KeptDataFile(full);
+    if (text == nullptr) {
+      // Only a regular file of a sane size: opening a FIFO would wait for a writer for ever.
+      std::string read;
+      if (ReadWholeFile(name, MaxFontFileBytes, read) != 0) continue;
+      KeepDataFile(full, std::move(read));
+      text = KeptDataFile(full);
+    }
+    surface.FontPaths[i] = full;
+    font = StrokeFont::Parse(*text);
   }
 }
 

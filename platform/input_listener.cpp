@@ -53,4 +53,8 @@ void TellShotSaved(const std::string& fileName) {
   TellEach([&](InputListener& l) { l.ShotSaved(fileName); });
 }
 
+void TellPlayModeChanged(PlayMode mode, bool on) {
+  TellEach([&](InputListener& l) { l.PlayModeChanged(mode, on); });
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/play_modes.h"
+
 namespace platform {
 
 class InputListener {
@@ -18,6 +20,8 @@ class InputListener {
   virtual void ButtonsChanged(int before, int after) { (void)before, (void)after; }
   // The player saved a screenshot under `fileName` (the screenshot key).
   virtual void ShotSaved(const std::string& fileName) { (void)fileName; }
+  // A play mode was turned on or off.
+  virtual void PlayModeChanged(PlayMode mode, bool on) { (void)mode, (void)on; }
 };
 
 // Listeners hear every input from now on, in the order they were added; a listener is
@@ -43,5 +47,6 @@ void TellKeyPushed(std::uint8_t code, bool extended);
 void TellPointerMoved(int x, int y);
 void TellButtonsChanged(int before, int after);
 void TellShotSaved(const std::string& fileName);
+void TellPlayModeChanged(PlayMode mode, bool on);
 
 }  // namespace platform

@@ -213,25 +213,27 @@ class ArcFilter {
   double start_, end_;
 };
 
-template <bool kCheck>
+template <bool kCheck, bool kFull>
 inline u64 Plot4(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 x, i64 y,
                  std::uint8_t c) {
   u64 n = 0;
-  if (f.Accepts(x, y)) n += Plot<kCheck>(t, cx + x, cy + y, c);
-  if (f.Accepts(-x, y)) n += Plot<kCheck>(t, cx - x, cy + y, c);
-  if (f.Accepts(x, -y)) n += Plot<kCheck>(t, cx + x, cy - y, c);
-  if (f.Accepts(-x, -y)) n += Plot<kCheck>(t, cx - x, cy - y, c);
+  if (kFull || f.Accepts(x, y)) n += Plot<kCheck>(t, cx + x, cy + y, c);
+  if (kFull || f.Accepts(-x, y)) n += Plot<kCheck>(t, cx - x, cy + y, c);
+  if (kFull || f.Accepts(x, -y)) n += Plot<kCheck>(t, cx + x, cy - y, c);
+  if (kFull || f.Accepts(-x, -y)) n += Plot<kCheck>(t, cx - x, cy - y, c);
   return n;
 }
 
 // The midpoint ellipse: columns while the outline is flatter than 45 degrees, then rows.
-// Decisions are made on the exact (scaled by 4) value of the ellipse at the midpoint.
-template <bool kCheck>
+// Decisions are made on the exact (scaled by 4) value of the ellipse at the midpoint,
+// carried from step to step by its differences; the steps are taken without branches, as
+// the decisions follow no pattern the processor could guess.
+template <bool kCheck, bool kFull>
 u64 EllipseLoop(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i64 ry,
                 std::uint8_t colour) {
   u64 pixels = 0;
   if (ry == 0) {
-    for (i64 x = 0; x <= rx; ++x) pixels += Plot4<kCheck>(t, f, cx, cy, x, 0, colour);
+    for (i64 x = 0; x <= rx; ++x) pixels += Plot4<kCheck, kFull>(t, f, cx, cy, x, 0, colour);
     return pixels;
   }
   const i64 rx2 = rx * rx;
@@ -239,23 +241,39 @@ u64 EllipseLoop(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i64
   const i64 both = 4 * rx2 * ry2;
   i64 x = 0;
   i64 y = ry;
-  while (ry2 * x < rx2 * y) {
-    pixels += Plot4<kCheck>(t, f, cx, cy, x, y, colour);
-    const i64 d = 4 * ry2 * (x + 1) * (x + 1) + rx2 * (2 * y - 1) * (2 * y - 1) - both;
+  // 4 ry2 (x + 1)^2 + rx2 (2y - 1)^2 - both, and the two sides of ry2 x < rx2 y.
+  i64 d = 4 * ry2 + rx2 * (2 * y - 1) * (2 * y - 1) - both;
+  i64 across = 0, down = rx2 * y;
+  while (across < down) {
+    pixels += Plot4<kCheck, kFull>(t, f, cx, cy, x, y, colour);
+    const i64 step = d >= 0;
+    d += 4 * ry2 * (2 * x + 3) - step * 8 * rx2 * (y - 1);
+    down -= step * rx2;
+    y -= step;
+    across += ry2;
     ++x;
-    if (d >= 0) --y;
   }
+  // ry2 (2x + 1)^2 + 4 rx2 (y - 1)^2 - both.
+  d = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - both;
   i64 lastX = x;
   while (y >= 0) {
-    pixels += Plot4<kCheck>(t, f, cx, cy, x, y, colour);
+    pixels += Plot4<kCheck, kFull>(t, f, cx, cy, x, y, colour);
     lastX = x;
-    const i64 d = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - both;
+    const i64 step = d <= 0;
+    d += 4 * rx2 * (3 - 2 * y) + step * 8 * ry2 * (x + 1);
+    x += step;
     --y;
-    if (d <= 0) ++x;
   }
   // A very flat ellipse reaches the axis before its end: run along it to the tip.
-  for (x = lastX + 1; x <= rx; ++x) pixels += Plot4<kCheck>(t, f, cx, cy, x, 0, colour);
+  for (x = lastX + 1; x <= rx; ++x) pixels += Plot4<kCheck, kFull>(t, f, cx, cy, x, 0, colour);
   return pixels;
+}
+
+template <bool kCheck>
+u64 EllipseLoop(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i64 ry,
+                std::uint8_t colour) {
+  return f.Full() ? EllipseLoop<kCheck, true>(t, f, cx, cy, rx, ry, colour)
+                  : EllipseLoop<kCheck, false>(t, f, cx, cy, rx, ry, colour);
 }
 
 // Large ellipses: each visible column of the flat part and each visible row of the steep
@@ -281,30 +299,37 @@ u64 LargeEllipse(const Target& t, const ArcFilter& f, i64 cx, i64 cy, i64 rx, i6
   u64 pixels = 0;
   const Span columns[2] = {Within(c.X1 - cx, c.X2 - cx, xt), Within(cx - c.X2, cx - c.X1, xt)};
   for (const Span& s : columns) {
-    for (i64 x = s.Lo; x <= s.Hi; ++x) pixels += Plot4<true>(t, f, cx, cy, x, heightAt(x), colour);
+    for (i64 x = s.Lo; x <= s.Hi; ++x)
+      pixels += Plot4<true, false>(t, f, cx, cy, x, heightAt(x), colour);
   }
   const Span rows[2] = {Within(c.Y1 - cy, c.Y2 - cy, yt), Within(cy - c.Y2, cy - c.Y1, yt)};
   for (const Span& s : rows) {
-    for (i64 y = s.Lo; y <= s.Hi; ++y) pixels += Plot4<true>(t, f, cx, cy, widthAt(y), y, colour);
+    for (i64 y = s.Lo; y <= s.Hi; ++y)
+      pixels += Plot4<true, false>(t, f, cx, cy, widthAt(y), y, colour);
   }
   return pixels;
 }
 
 // ---- flood fill ----
 
-// Pixels filled by the current flood fill carry its stamp, so that an area that already
-// holds the fill colour is still filled once and the fill always ends.
-std::uint8_t fillStamps[ScreenWidth * ScreenHeight];
-std::uint8_t fillGeneration = 0;
-std::vector<std::uint32_t> fillStack;
+// While a fill runs, the pixels it has taken hold this value, which no colour number has
+// (they are 0 to 15): closed to the fill, and told apart from pixels that held the fill
+// colour before it. Once the area is complete, its spans get the colour.
+constexpr std::uint8_t Taken = 0x80;
 
-std::uint8_t NextFillGeneration() {
-  if (++fillGeneration == 0) {
-    std::memset(fillStamps, 0, sizeof fillStamps);
-    fillGeneration = 1;
-  }
-  return fillGeneration;
-}
+// A place to fill from: the start of an open run a scan found, up to the last pixel of it
+// the scan saw, and the span on the row next to it whose scan that was. The span is taken
+// already, so its part of this row's scan back there is left out. While the start is still
+// open, so is the run: pixels are taken only in whole open runs.
+struct FillSeed {
+  std::uint32_t At, SeenTo;
+  int FromRow, FromLeft, FromRight;
+};
+struct FillSpan {
+  std::uint32_t Left, Right;
+};
+std::vector<FillSeed> fillStack;
+std::vector<FillSpan> fillSpans;
 
 // ---- images ----
 
@@ -347,9 +372,41 @@ void PutRows(const Target& t, i64 x, i64 y, i64 x1, i64 x2, i64 y1, i64 y2,
   }
 }
 
+// A solid line in the copy mode with both ends inside the clip, so all of it: the steps of
+// WalkLine from the first point, without the clip's arithmetic.
+u64 SolidLineInside(const Target& t, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  const int dx = x2 - x1, dy = y2 - y1;
+  const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const bool xMajor = adx >= ady;
+  const int n = xMajor ? adx : ady, m = xMajor ? ady : adx;
+  if (m == 0 && xMajor) {  // horizontal: one row fill
+    std::memset(At(t, std::min(x1, x2), y1), colour, static_cast<std::size_t>(n + 1));
+    return static_cast<u64>(n + 1);
+  }
+  const int sa = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int sb = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int stepA = xMajor ? sa : sa * ScreenWidth;
+  const int stepB = xMajor ? sb * ScreenWidth : sb;
+  std::uint8_t* at = At(t, x1, y1);
+  int rem = n;
+  const int twoN = 2 * n, twoM = 2 * m, stepBoth = stepA + stepB;
+  for (int i = 0; i <= n; ++i) {
+    *at = colour;
+    rem += twoM;
+    const bool minor = rem >= twoN;
+    rem = minor ? rem - twoN : rem;
+    at += minor ? stepBoth : stepA;
+  }
+  return static_cast<u64>(n + 1);
+}
+
 }  // namespace
 
 u64 DrawLine(const Target& t, i64 x1, i64 y1, i64 x2, i64 y2, const Pen& pen) {
+  if (pen.Pattern == 0xFFFF && !pen.Xor && Inside(t.Clip, x1, y1) && Inside(t.Clip, x2, y2)) {
+    return SolidLineInside(t, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                           static_cast<int>(y2), pen.Colour);
+  }
   const i64 dx = x2 - x1;
   const i64 dy = y2 - y1;
   const i64 adx = dx < 0 ? -dx : dx;
@@ -441,44 +498,54 @@ u64 FloodFill(const Target& t, i64 x, i64 y, std::uint8_t border, std::uint8_t c
   if (!Inside(c, x, y)) return 0;
   std::uint8_t* const pixels = t.Pixels;
   if (pixels[y * ScreenWidth + x] == border) return 0;
-  const std::uint8_t stamp = NextFillGeneration();
-  auto open = [&](std::uint32_t at) { return pixels[at] != border && fillStamps[at] != stamp; };
+  auto open = [&](std::uint32_t at) { return pixels[at] != border && pixels[at] != Taken; };
 
   u64 filled = 0;
   fillStack.clear();
-  fillStack.push_back(static_cast<std::uint32_t>(y * ScreenWidth + x));
+  fillSpans.clear();
+  const auto start = static_cast<std::uint32_t>(y * ScreenWidth + x);
+  fillStack.push_back({start, start, -1, 0, -1});
+  // One seed for every open run in columns from..to of a row.
+  auto seedRuns = [&](int next, int from, int to, int row, int left, int right) {
+    std::uint32_t at = static_cast<std::uint32_t>(next * ScreenWidth + from);
+    const std::uint32_t end = static_cast<std::uint32_t>(next * ScreenWidth + to);
+    while (at <= end && from <= to) {
+      while (at <= end && !open(at)) ++at;
+      if (at > end) break;
+      const std::uint32_t runStart = at;
+      while (at <= end && open(at)) ++at;
+      fillStack.push_back({runStart, at - 1, row, left, right});
+    }
+  };
   while (!fillStack.empty()) {
-    const std::uint32_t seed = fillStack.back();
+    const FillSeed seed = fillStack.back();
     fillStack.pop_back();
-    if (!open(seed)) continue;
-    const int row = static_cast<int>(seed / ScreenWidth);
+    if (!open(seed.At)) continue;
+    const int row = static_cast<int>(seed.At / ScreenWidth);
     const std::uint32_t rowStart = static_cast<std::uint32_t>(row) * ScreenWidth;
-    std::uint32_t left = seed;
-    std::uint32_t right = seed;
+    std::uint32_t left = seed.At;
+    std::uint32_t right = seed.SeenTo;
     const std::uint32_t minAt = rowStart + static_cast<std::uint32_t>(c.X1);
     const std::uint32_t maxAt = rowStart + static_cast<std::uint32_t>(c.X2);
     while (left > minAt && open(left - 1)) --left;
     while (right < maxAt && open(right + 1)) ++right;
-    for (std::uint32_t at = left; at <= right; ++at) {
-      pixels[at] = colour;
-      fillStamps[at] = stamp;
-    }
+    std::memset(pixels + left, Taken, right - left + 1);
+    fillSpans.push_back({left, right});
     filled += right - left + 1;
-    // One seed for every open run next to the span, above and below.
+    // Above and below; on the row it was found from, not under the span that found it.
+    const int x1 = static_cast<int>(left - rowStart), x2 = static_cast<int>(right - rowStart);
     for (const int next : {row - 1, row + 1}) {
       if (next < c.Y1 || next > c.Y2) continue;
-      const std::uint32_t shift = static_cast<std::uint32_t>(next - row) * ScreenWidth;
-      bool inRun = false;
-      for (std::uint32_t at = left + shift; at <= right + shift; ++at) {
-        if (open(at)) {
-          if (!inRun) fillStack.push_back(at);
-          inRun = true;
-        } else {
-          inRun = false;
-        }
+      if (next != seed.FromRow) {
+        seedRuns(next, x1, x2, row, x1, x2);
+      } else {
+        seedRuns(next, x1, std::min(x2, seed.FromLeft - 1), row, x1, x2);
+        seedRuns(next, std::max(x1, seed.FromRight + 1), x2, row, x1, x2);
       }
     }
   }
+  for (const FillSpan& span : fillSpans)
+    std::memset(pixels + span.Left, colour, span.Right - span.Left + 1);
   return filled;
 }
 

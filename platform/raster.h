@@ -40,7 +40,8 @@ std::uint64_t DrawCircle(const Target& t, std::int64_t cx, std::int64_t cy, std:
 // Angles in degrees, counter-clockwise from three o'clock; 0 to 360 is the whole outline.
 std::uint64_t DrawEllipse(const Target& t, std::int64_t cx, std::int64_t cy, int startAngle,
                           int endAngle, std::int64_t rx, std::int64_t ry, std::uint8_t colour);
-// Fills the 4-connected area round (x, y) that does not hold `border`.
+// Fills the 4-connected area round (x, y) that does not hold `border` (colour numbers
+// 0 to 15: the fill marks its progress with a value above them).
 std::uint64_t FloodFill(const Target& t, std::int64_t x, std::int64_t y, std::uint8_t border,
                         std::uint8_t colour);
 // Fills the inside of the closed polygon (even-odd rule), points offset by (dx, dy).

@@ -1,10 +1,12 @@
 #include "platform/service_reset.h"
 
 #include "platform/clock.h"
+#include "platform/data_file_cache.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/heap.h"
 #include "platform/input.h"
+#include "platform/play_modes.h"
 #include "platform/random.h"
 #include "platform/speaker.h"
 #include "platform/status_note.h"
@@ -25,6 +27,8 @@ void ResetServices() {
   SetStatusNote("");
   ListenToStatusNote(nullptr);
   SetRandSeed(0);
+  ForgetDataFiles();
+  ResetPlayModes();
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/stroke_font.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 namespace platform {
@@ -147,28 +148,100 @@ int StrokeTextWidth(const StrokeFont& font, std::string_view text, int capPixels
   return static_cast<int>(std::min<std::int64_t>(width, INT32_MAX));
 }
 
+const StrokeFont::GlyphPixels& StrokeFont::PixelsOf(const Scaled& sized, const StrokeGlyph& glyph,
+                                                    bool vertical) const {
+  std::vector<GlyphPixels>& all = sized.Pixels[vertical ? 1 : 0];
+  if (all.empty()) all.resize(glyphs_.size());
+  GlyphPixels& laid = all[static_cast<std::size_t>(&glyph - glyphs_.data())];
+  if (laid.Ready) return laid;
+  laid.Ready = true;
+  // The points from the pen position; going up, the glyph is turned a quarter turn
+  // counter-clockwise.
+  const std::span<const StrokePoint> points = Points(glyph);
+  auto xOf = [&](std::uint32_t i) { return vertical ? sized.Across[i] : sized.Along[i]; };
+  auto yOf = [&](std::uint32_t i) { return vertical ? -sized.Along[i] : sized.Across[i]; };
+  std::int64_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+  for (std::uint32_t i = glyph.First; i < glyph.First + glyph.Count; ++i) {
+    minX = std::min<std::int64_t>(minX, xOf(i));
+    maxX = std::max<std::int64_t>(maxX, xOf(i));
+    minY = std::min<std::int64_t>(minY, yOf(i));
+    maxY = std::max<std::int64_t>(maxY, yOf(i));
+  }
+  if (glyph.Count == 0) {
+    laid.Laid = true;
+    return laid;
+  }
+  const std::int64_t w = maxX - minX + 1, h = maxY - minY + 1;
+  if (w > ScreenWidth || h > ScreenHeight) return laid;
+  // The strokes drawn into rows of their own, with the lines that draw them on the screen.
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(h * ScreenWidth));
+  const raster::Target scratch{rows.data(),
+                               {0, 0, static_cast<int>(w - 1), static_cast<int>(h - 1)}};
+  for (std::uint32_t i = 1; i < glyph.Count; ++i) {
+    if (points[i].Move) continue;
+    const std::uint32_t from = glyph.First + i - 1, to = glyph.First + i;
+    laid.Looked += raster::DrawLine(scratch, xOf(from) - minX, yOf(from) - minY, xOf(to) - minX,
+                                    yOf(to) - minY, {1, false, 0xFFFF});
+  }
+  std::int64_t x1 = w, y1 = h, x2 = -1, y2 = -1;
+  for (std::int64_t y = 0; y < h; ++y) {
+    for (std::int64_t x = 0; x < w; ++x) {
+      if (rows[static_cast<std::size_t>(y * ScreenWidth + x)] == 0) continue;
+      x1 = std::min(x1, x);
+      x2 = std::max(x2, x);
+      y1 = std::min(y1, y);
+      y2 = std::max(y2, y);
+    }
+  }
+  for (std::int64_t y = y1; y <= y2; ++y) {
+    for (std::int64_t x = x1; x <= x2; ++x) {
+      if (rows[static_cast<std::size_t>(y * ScreenWidth + x)] != 0)
+        laid.Offsets.push_back(static_cast<std::uint32_t>((y - y1) * ScreenWidth + (x - x1)));
+    }
+  }
+  laid.X1 = static_cast<std::int32_t>(x1 + minX);
+  laid.Y1 = static_cast<std::int32_t>(y1 + minY);
+  laid.X2 = static_cast<std::int32_t>(x2 + minX);
+  laid.Y2 = static_cast<std::int32_t>(y2 + minY);
+  laid.Laid = true;
+  return laid;
+}
+
 std::uint64_t DrawStrokeText(const raster::Target& t, const StrokeFont& font, std::int64_t x,
                              std::int64_t y, std::string_view text, int capPixels, bool vertical,
                              std::uint8_t colour) {
   const raster::Pen pen{colour, false, 0xFFFF};
   const StrokeFont::Scaled& sized = font.ScaledTo(capPixels);
   const std::int64_t bottom = vertical ? y + StrokeTextWidth(font, text, capPixels) - 1 : 0;
+  const raster::ClipRect& clip = t.Clip;
   std::uint64_t pixels = 0;
   std::int64_t advance = 0;  // pen position along the text
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     if (const StrokeGlyph* glyph = font.Find(c)) {
-      std::int64_t lastX = 0;
-      std::int64_t lastY = 0;
-      const std::span<const StrokePoint> points = font.Points(*glyph);
-      for (std::uint32_t i = 0; i < glyph->Count; ++i) {
-        const std::int64_t along = advance + sized.Along[glyph->First + i];
-        const std::int64_t across = sized.Across[glyph->First + i];
-        const std::int64_t px = vertical ? x + across : x + along;
-        const std::int64_t py = vertical ? bottom - along : y + across;
-        if (!points[i].Move) pixels += raster::DrawLine(t, lastX, lastY, px, py, pen);
-        lastX = px;
-        lastY = py;
+      const std::int64_t penX = vertical ? x : x + advance;
+      const std::int64_t penY = vertical ? bottom - advance : y;
+      const StrokeFont::GlyphPixels& laid = font.PixelsOf(sized, *glyph, vertical);
+      if (laid.Laid && laid.Offsets.empty()) {
+        // Nothing but pen lifts.
+      } else if (laid.Laid && penX + laid.X1 >= clip.X1 && penX + laid.X2 <= clip.X2 &&
+                 penY + laid.Y1 >= clip.Y1 && penY + laid.Y2 <= clip.Y2) {
+        std::uint8_t* const corner = t.Pixels + (penY + laid.Y1) * ScreenWidth + (penX + laid.X1);
+        for (const std::uint32_t offset : laid.Offsets) corner[offset] = colour;
+        pixels += laid.Looked;
+      } else {
+        std::int64_t lastX = 0;
+        std::int64_t lastY = 0;
+        const std::span<const StrokePoint> points = font.Points(*glyph);
+        for (std::uint32_t i = 0; i < glyph->Count; ++i) {
+          const std::int64_t along = advance + sized.Along[glyph->First + i];
+          const std::int64_t across = sized.Across[glyph->First + i];
+          const std::int64_t px = vertical ? x + across : x + along;
+          const std::int64_t py = vertical ? bottom - along : y + across;
+          if (!points[i].Move) pixels += raster::DrawLine(t, lastX, lastY, px, py, pen);
+          lastX = px;
+          lastY = py;
+        }
       }
     }
     advance += sized.Advance[c];

@@ -40,14 +40,29 @@ class StrokeFont {
   std::span<const StrokePoint> Points(const StrokeGlyph& glyph) const;
   std::size_t GlyphCount() const { return glyphs_.size(); }
 
+  // The pixels a glyph's strokes lay down at one size and direction, worked out the first
+  // time it is drawn so: their box from the pen position, and each pixel as its frame
+  // offset from the box's top left corner. A glyph whose box lies inside the clip is then
+  // drawn by storing them, exactly what its clipped lines would draw.
+  struct GlyphPixels {
+    bool Ready = false;
+    bool Laid = false;  // false: too large for the frame, drawn line by line
+    std::int32_t X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
+    std::uint64_t Looked = 0;  // the pixels its lines look at, unclipped
+    std::vector<std::uint32_t> Offsets;
+  };
+
   // The font scaled to one size, worked out once per size: every point in pixels from its
   // glyph's pen position and cap line, and every character's advance.
   struct Scaled {
     int CapPixels = 0;
-    std::vector<std::int32_t> Along, Across;  // per point, as Points() lists them
-    std::int32_t Advance[256] = {};           // per character code
+    std::vector<std::int32_t> Along, Across;     // per point, as Points() lists them
+    std::int32_t Advance[256] = {};              // per character code
+    mutable std::vector<GlyphPixels> Pixels[2];  // per glyph, across and going up
   };
   const Scaled& ScaledTo(int capPixels) const;
+  // The pixels of `glyph` in `sized` (one of this font's sizes), worked out on first use.
+  const GlyphPixels& PixelsOf(const Scaled& sized, const StrokeGlyph& glyph, bool vertical) const;
 
  private:
   std::vector<StrokeGlyph> glyphs_;

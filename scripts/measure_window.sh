@@ -55,7 +55,9 @@ cp "$build"/run/* "$work"/
 rm -f "$work/vortel.res"
 
 start_program() {
-  (cd "$work" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program") >/dev/null 2>&1 &
+  # A scratch home and settings folder: the player's own settings stay out of it.
+  (cd "$work" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" HOME="$work" \
+    XDG_CONFIG_HOME="$work/config" "$program") >/dev/null 2>&1 &
   program_pid=$!
   for _ in $(seq 100); do
     window=$(xdotool search --onlyvisible --pid "$program_pid" --name VORTEL 2>/dev/null | head -1 || true)

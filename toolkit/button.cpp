@@ -15,6 +15,7 @@ Button::Button(int x, int y, int w, int h, const std::string& caption, int comma
       CharSize(static_cast<std::int16_t>(charSize)),
       TextDY(static_cast<std::int16_t>(textDY)) {
   HintKey = CutText(hintKey, 12);
+  InertAway = true;  // away from the pointer TrackMouse only shows a hint event's hint
 }
 
 ShownCaption MarkedCaption(const std::string& caption) {

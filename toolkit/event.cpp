@@ -3,8 +3,7 @@
 
 #include "platform/input.h"
 
-void ReadKeyEvent(Event& event) {
-  if (!platform::KeyPressed()) return;
+void TakeKeyEvent(Event& event) {
   event.What = EvKey;
   event.CharCode = platform::ReadKey();
   // A key without a character arrives as 0 followed by its scan code.

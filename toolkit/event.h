@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/input.h"
+
 class View;
 
 struct Event {
@@ -21,6 +23,13 @@ constexpr std::uint16_t EvActivate = 18;
 constexpr std::uint16_t EvCancelModal = 20;
 constexpr std::uint16_t EvLabelClick = 21;
 
+// Takes the waiting key into the event: What := EvKey with its character (and, for a key
+// without one, its scan code).
+void TakeKeyEvent(Event& event);
+
 // When a key is waiting: What := EvKey with its character (and, for a key without one,
-// its scan code). Otherwise the record is left exactly as it was.
-void ReadKeyEvent(Event& event);
+// its scan code). Otherwise the record is left exactly as it was. Inline: a group polls
+// before every child's turn.
+inline void ReadKeyEvent(Event& event) {
+  if (platform::KeyPressed()) TakeKeyEvent(event);
+}

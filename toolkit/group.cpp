@@ -128,10 +128,37 @@ void Group::HandleEvent(Event& event) {
     Current->Focus();
   }
 
+  // The pointer as read for the views left out, while nothing has run since: only code
+  // that runs can move the program clock and with it the input.
+  MouseState mouse{};
+  bool mouseRead = false;
   View* child = First;
   do {
-    ReadKeyEvent(event);
+    if (platform::KeyPressed()) {
+      TakeKeyEvent(event);
+      mouseRead = false;  // a key's second code may have been waited for
+    }
+    // Views that would do nothing are left out, as many in a row as there are: with no key
+    // and no event for them, nothing that the turn of each would look at changes.
+    if (event.What != EvHint && event.What != EvActivate && event.What != EvKey &&
+        event.What != EvEndModal && event.What != EvCancelModal) {
+      if (!mouseRead) ReadMouse(mouse);
+      mouseRead = true;
+      std::int16_t served = ServedPos;
+      View* const start = child;
+      bool passEnded = false;
+      while (child->InertAway && !child->Contains(mouse)) {
+        ++served;
+        child = child->Next;
+        passEnded = child == nullptr || child == First;
+        if (passEnded) break;
+      }
+      ServedPos = served;
+      if (passEnded) return;
+      if (child != start) continue;  // its turn starts with the key poll like any other
+    }
     child->HandleEvent(event);
+    mouseRead = false;
 
     if (event.What == EvKey && event.CharCode == 9) {
       Current->Unfocus();
@@ -141,11 +168,13 @@ void Group::HandleEvent(Event& event) {
         FocusPos = Current == First ? 1 : static_cast<std::int16_t>(FocusPos + 1);
       } while (!Current->Selectable && Current != start);
       if (Current != start || start->Selectable) Current->Focus();
+      mouseRead = false;
       event.What = EvNothing;
     } else if (event.What == EvKey && event.CharCode == 13 && Current->Selectable) {
       event.What = EvActivate;
       ServedPos = FocusPos;
       Current->HandleEvent(event);
+      mouseRead = false;
     }
 
     ++ServedPos;

@@ -3,9 +3,11 @@
 #include "toolkit/hint.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/data_file_cache.h"
 #include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -66,6 +68,35 @@ bool MovedAway(const MouseState& now, const MouseState& start) {
   return now.X < start.X - 2 || now.X > start.X + 2 || now.Y < start.Y - 2 || now.Y > start.Y + 2;
 }
 
+// The hint file's lines as kept in memory: each one followed by a line feed, which no
+// line holds.
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + '\n';
+  return joined;
+}
+
+std::vector<std::string> SplitLines(const std::string& joined) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < joined.size();) {
+    const std::size_t end = joined.find('\n', at);
+    lines.push_back(joined.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Where the block of `wanted` starts in `lines` (after its header), or npos.
+std::size_t BlockOf(const std::vector<std::string>& lines, const std::string& wanted, int& count) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(wanted) != std::string::npos) {
+      count = std::min(HintLineCount(lines[i]), MaxHintLines);
+      return i + 1;
+    }
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 void ShowHintPopup(View& view) {
@@ -74,33 +105,66 @@ void ShowHintPopup(View& view) {
   platform::SetTextStyle(HintFont, platform::HorizDir, HintCharSize);
   if (HintFileName.empty() || view.HintKey.empty()) return;
 
-  // Read fresh on every popup: nothing is cached. A file far larger than any set of hints
-  // is not scanned at every hover: it shows no hints, as one that cannot be opened.
-  platform::TextFile file;
-  if (file.Open(platform::DataFilePath(HintFileName), IoCheck::Off, MaxHintFileBytes) != 0) return;
-
+  // The file as it was read whole last time, while its stamp says it is unchanged; else it
+  // is read again now, line by line up to the block as ever, and its faults are the
+  // popup's. A file far larger than any set of hints is not scanned at every hover: it
+  // shows no hints, as one that cannot be opened.
+  const std::string path = platform::DataFilePath(HintFileName);
   const std::string wanted = "{" + view.HintKey + "}";
-  std::string line;
-  bool found = false;
-  while (!file.Eof()) {
-    file.ReadLine(line, IoCheck::On);
-    if (line.find(wanted) != std::string::npos) {
-      found = true;
-      break;
+  const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
+  const std::string* kept = stamp ? platform::KeptDataFile(path, *stamp) : nullptr;
+  std::vector<std::string> all;            // the kept lines
+  std::optional<platform::TextFile> file;  // the file read now, open while the popup shows
+  std::vector<std::string> read;           // its lines, to be kept once read whole
+  std::size_t block = 0;                   // where the block starts in the kept lines
+  int count = 0;
+  if (kept != nullptr) {
+    all = SplitLines(*kept);
+    block = BlockOf(all, wanted, count);
+    if (block == std::string::npos) return;
+  } else {
+    platform::ForgetDataFile(path);
+    file.emplace();
+    if (file->Open(path, IoCheck::Off, MaxHintFileBytes) != 0) return;
+    std::string line;
+    bool found = false;
+    while (!found && !file->Eof()) {
+      file->ReadLine(line, IoCheck::On);
+      read.push_back(line);
+      found = line.find(wanted) != std::string::npos;
     }
+    if (!found) {
+      file->Close(IoCheck::On);
+      if (stamp) platform::KeepDataFile(path, JoinLines(read), *stamp);
+      return;
+    }
+    count = std::min(HintLineCount(line), MaxHintLines);
   }
-  if (!found) {
-    file.Close(IoCheck::On);
-    return;
-  }
-  const int count = std::min(HintLineCount(line), MaxHintLines);
 
   HideMouse();
   std::vector<std::string> lines(static_cast<std::size_t>(count));
+  bool whole = true;  // the file read now was read to its end without a fault
+  if (file) {
+    bool atEnd = false;
+    for (std::string& text : lines) {
+      atEnd = atEnd || file->Eof();
+      file->ReadLine(text, IoCheck::On);  // past the end of the file: an empty line
+      if (!atEnd) read.push_back(text);
+    }
+    // The rest only for later popups: a fault there, or a file that grew past any set of
+    // hints meanwhile, just leaves it unkept.
+    std::string line;
+    while (!atEnd && whole && !file->Eof()) {
+      whole = file->ReadLine(line, IoCheck::Off) == 0 && read.size() < MaxHintFileBytes;
+      read.push_back(line);
+    }
+  } else {
+    for (std::size_t i = 0; i < lines.size() && block + i < all.size(); ++i)
+      lines[i] = all[block + i];
+  }
   int maxW = 0;
   int sumH = 0;
-  for (std::string& text : lines) {
-    file.ReadLine(text, IoCheck::On);  // past the end of the file: an empty line
+  for (const std::string& text : lines) {
     maxW = std::max(maxW, platform::TextWidth(text));
     sumH += platform::TextHeight(text) + 1;
   }
@@ -143,7 +207,10 @@ void ShowHintPopup(View& view) {
   HideMouse();
   saved.Restore();
   ShowMouse();
-  file.Close(IoCheck::On);
+  if (file) {
+    file->Close(IoCheck::On);
+    if (whole && stamp) platform::KeepDataFile(path, JoinLines(read), *stamp);
+  }
 }
 
 // Every kind of view shows its hint the same way.

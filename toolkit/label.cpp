@@ -14,6 +14,7 @@ Label::Label(int x, int y, const std::string& text, int color, int font, int dir
   Color = static_cast<std::int16_t>(color);
   W = static_cast<std::int16_t>(platform::TextWidth("A") * static_cast<int>(Text.size()));
   H = static_cast<std::int16_t>(platform::TextHeight("A"));
+  InertAway = true;  // both its tests need the pointer on it
 }
 
 void Label::Draw() {

@@ -1,6 +1,10 @@
-// Loading of picture files: header words first, then the whole buffer in one record.
+// Loading of picture files: header words first, then the whole buffer in one record; once
+// a picture has loaded, later loads copy it from memory.
 #include "toolkit/picture_file.h"
 
+#include <cstring>
+
+#include "platform/data_file_cache.h"
 #include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -39,6 +43,18 @@ void LoadPicture(const std::string& fileName, ImageBuffer& image, std::uint8_t& 
   imageH = 0;
   const IoCheck check = tolerantScopes > 0 ? IoCheck::Off : IoCheck::On;
 
+  // A picture that loaded once is copied from memory: its file can fail no more.
+  if (const std::string* kept = platform::KeptDataFile(path)) {
+    const auto w = static_cast<std::uint8_t>((*kept)[0]);
+    const auto h = static_cast<std::uint8_t>((*kept)[2]);
+    auto* buffer = static_cast<ImageBuffer>(platform::HeapGet(PictureBufferSize(w, h)));
+    std::memcpy(buffer, kept->data(), kept->size());
+    image = buffer;
+    imageW = w;
+    imageH = h;
+    return;
+  }
+
   std::uint8_t word[2][2] = {};
   {
     platform::RecordFile header;
@@ -73,6 +89,7 @@ void LoadPicture(const std::string& fileName, ImageBuffer& image, std::uint8_t& 
   buffer[1] = 0;
   buffer[2] = h;
   buffer[3] = 0;
+  platform::KeepDataFile(path, std::string(reinterpret_cast<const char*>(buffer), size));
 
   image = buffer;
   imageW = w;

@@ -57,10 +57,8 @@ void View::ClearEvent(Event& event) {
   event.Source = this;
 }
 
-void View::TrackMouse(Event& event) {
-  MouseState mouse;
-  ReadMouse(mouse);
-  const bool inside = mouse.X >= X && mouse.X <= X + W && mouse.Y >= Y && mouse.Y <= Y + H;
+void View::TrackMouseAt(Event& event, const MouseState& mouse) {
+  const bool inside = Contains(mouse);
 
   // Buttons is compared whole: both buttons together are neither a click nor a hint.
   if (mouse.Buttons == 1 && inside) event.What = EvActivate;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/event.h"
+#include "toolkit/services.h"
 
 class Group;
 
@@ -36,14 +37,27 @@ class View {
   virtual void HandleEvent(Event& event);
   virtual void ClearEvent(Event& event);
 
-  // Hover-and-click detector the clickable kinds begin their HandleEvent with.
-  void TrackMouse(Event& event);
+  // Hover-and-click detector the clickable kinds begin their HandleEvent with. Inline up
+  // to the pointer's test: every clickable view runs it every event-loop turn, and away
+  // from the view only a hint event has anything to do.
+  void TrackMouse(Event& event) {
+    MouseState mouse;
+    ReadMouse(mouse);
+    if (Contains(mouse) || event.What == EvHint) TrackMouseAt(event, mouse);
+  }
+  bool Contains(const MouseState& mouse) const {
+    return mouse.X >= X && mouse.X <= X + W && mouse.Y >= Y && mouse.Y <= Y + H;
+  }
 
   Group* Owner = nullptr;
   View* Next = nullptr;
   View* Prev = nullptr;
   bool Selectable;
   bool Visible = true;
+  // HandleEvent does nothing while the pointer is off the view, unless the event is a hint
+  // or an activation: a group's pass then leaves the view out. Buttons and labels set it;
+  // a kind of theirs that overrides HandleEvent clears it unless that stays true.
+  bool InertAway = false;
   bool Hovering = false;
   std::uint16_t HoverCount = 0;
   std::int16_t Color = 0;
@@ -53,6 +67,9 @@ class View {
   std::int16_t FocusPos = 0;
   std::int16_t CaretPos = 0;
   std::string HintKey;  // up to 12 characters; empty: no hint
+
+ private:
+  void TrackMouseAt(Event& event, const MouseState& mouse);
 };
 
 // Inserts a new child into `group` and returns it with its own type.

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 #include "platform/script/script_grammar.h"
 
@@ -136,6 +137,9 @@ void InputRecorder::Line(const std::string& text) {
 void InputRecorder::Begin(std::uint32_t seed, const std::optional<std::string>& table) {
   Line("seed " + std::to_string(seed));
   Line("table " + TableWord(table ? std::optional(table->substr(0, ScriptTableLimit)) : table));
+  // A session played without any of them records as it always did.
+  for (const PlayMode mode : AllPlayModes)
+    if (PlayModeOn(mode)) Line(PlayModeLine(mode, true));
 }
 
 void InputRecorder::KeyPushed(std::uint8_t code, bool extended) {
@@ -152,6 +156,10 @@ void InputRecorder::ButtonsChanged(int before, int after) {
 
 void InputRecorder::ShotSaved(const std::string& fileName) {
   Line("shot " + fileName + " pointer");
+}
+
+void InputRecorder::PlayModeChanged(PlayMode mode, bool on) {
+  Line(PlayModeLine(mode, on));
 }
 
 void InputRecorder::End() {

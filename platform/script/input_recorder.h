@@ -26,13 +26,15 @@ class InputRecorder : public InputListener {
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
-  // The seed and the score table file's bytes (none: no file) the run starts from.
+  // The seed and the score table file's bytes (none: no file) the run starts from, then
+  // each play mode that is on.
   void Begin(std::uint32_t seed, const std::optional<std::string>& table);
   // Inputs, at the program clock's now (the clock's start is the recording's start).
   void KeyPushed(std::uint8_t code, bool extended) override;
   void PointerMoved(int x, int y) override;
   void ButtonsChanged(int before, int after) override;
   void ShotSaved(const std::string& fileName) override;
+  void PlayModeChanged(PlayMode mode, bool on) override;
   // The program ended by itself: the replay is given the time to end the same way.
   void End();
 

@@ -11,12 +11,13 @@
 namespace platform {
 
 struct ScriptAction {
-  enum Kind { Move, Down, Up, Key, ExtendedKey, Shot };
+  enum Kind { Move, Down, Up, Key, ExtendedKey, Shot, Mode };
   Kind What;
   std::uint64_t AtUs;  // moment on the program clock
   int A = 0, B = 0;    // Move: x, y; Down/Up: button bit; Key: code; ExtendedKey: scan;
                        // Shot: 1 when the pointer is drawn in as the player sees it, and
-                       // the index of its file name in InputScript::ShotFiles
+                       // the index of its file name in InputScript::ShotFiles;
+                       // Mode: the PlayMode, 1 to turn it on or 0 off
 };
 
 struct InputScript {

@@ -87,4 +87,14 @@ bool PlainFileName(std::string_view name) {
   return true;
 }
 
+std::string PlayModeLine(PlayMode mode, bool on) {
+  return std::string(PlayModeName(mode)) + (on ? " on" : " off");
+}
+
+std::optional<bool> OnOffNamed(std::string_view word) {
+  if (word == "on") return true;
+  if (word == "off") return false;
+  return std::nullopt;
+}
+
 }  // namespace platform

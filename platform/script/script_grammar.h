@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/play_modes.h"
+
 namespace platform {
 
 // "key NAME" where the key has a name (a printable character or one of the key table's),
@@ -30,5 +32,10 @@ std::optional<std::string> TableBytes(std::string_view hex);
 // A plain file name in the folder shots go to: no folder part, not "." or "..", nothing
 // that is not printable.
 bool PlainFileName(std::string_view name);
+
+// "marks on", "keyboard off", "click-to-move on": a play mode turned on or off.
+std::string PlayModeLine(PlayMode mode, bool on);
+// "on" is true, "off" false; none for any other word.
+std::optional<bool> OnOffNamed(std::string_view word);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/input.h"
+#include "platform/play_modes.h"
 
 namespace platform {
 
@@ -38,6 +39,9 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
       break;
     case ScriptAction::Shot:
       if (takeShot_) takeShot_(script_.ShotFile(action), action.A != 0);
+      break;
+    case ScriptAction::Mode:
+      SetPlayMode(static_cast<PlayMode>(action.A), action.B != 0);
       break;
   }
 }

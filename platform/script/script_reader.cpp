@@ -209,6 +209,14 @@ class Parser {
     script_.Table = std::move(bytes);
   }
 
+  // "marks on", "keyboard off", ...: the play mode in force from this moment.
+  void Mode(const std::vector<std::string_view>& words, PlayMode mode) {
+    Arguments(words, 1);
+    const std::optional<bool> on = OnOffNamed(words[1]);
+    if (!on) Fail("not on or off: " + Quoted(words[1]));
+    Add(ScriptAction::Mode, static_cast<int>(mode), *on ? 1 : 0);
+  }
+
   void ParseLine(std::string_view line) {
     line = TrimLeft(line);
     if (line.empty() || line.front() == '#') return;
@@ -246,6 +254,8 @@ class Parser {
     } else if (command == "table") {
       Arguments(words, 1);
       Table(words[1]);
+    } else if (const std::optional<PlayMode> mode = PlayModeNamed(command)) {
+      Mode(words, *mode);
     } else {
       Fail("unknown command " + Quoted(command));
     }

@@ -100,7 +100,8 @@ bool IsSoftwareOpenGl(const char* rendererName) {
   return false;
 }
 
-SdlScreen::SdlScreen(int scale, RendererChoice renderer) : scaler_(ScreenWidth, ScreenHeight) {
+SdlScreen::SdlScreen(int scale, RendererChoice renderer, FramePoint size)
+    : scaler_(ScreenWidth, ScreenHeight) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   const bool sdlChooses = renderer == RendererChoice::Automatic;
   software_ = renderer == RendererChoice::Software;
@@ -110,13 +111,18 @@ SdlScreen::SdlScreen(int scale, RendererChoice renderer) : scaler_(ScreenWidth, 
 
   SDL_Rect usable{0, 0, ScreenWidth + DecorationW, ScreenHeight + DecorationH};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const FramePoint size = FrameScaler::FitWindow(ScreenWidth, ScreenHeight, usable.w - DecorationW,
-                                                 usable.h - DecorationH, scale);
-  window_ = SDL_CreateWindow("VORTEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.X,
-                             size.Y, SDL_WINDOW_RESIZABLE);
+  const FramePoint fitted = FrameScaler::FitWindow(
+      ScreenWidth, ScreenHeight, usable.w - DecorationW, usable.h - DecorationH, scale);
+  const FramePoint opened =
+      size.X > 0 && size.Y > 0
+          ? FramePoint{std::min(size.X, std::max(usable.w - DecorationW, ScreenWidth / 4)),
+                       std::min(size.Y, std::max(usable.h - DecorationH, ScreenHeight / 4))}
+          : fitted;
+  window_ = SDL_CreateWindow("VORTEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opened.X,
+                             opened.Y, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) Fail("cannot open the window");
-  SDL_SetWindowMinimumSize(window_, std::min(size.X, ScreenWidth / 4),
-                           std::min(size.Y, ScreenHeight / 4));
+  SDL_SetWindowMinimumSize(window_, std::min(fitted.X, ScreenWidth / 4),
+                           std::min(fitted.Y, ScreenHeight / 4));
 
   // No vsync: presenting must never block the program clock; the rate is kept here.
   if (sdlChooses) {
@@ -160,6 +166,7 @@ SdlScreen::~SdlScreen() {
 }
 
 void SdlScreen::Destroy() {
+  if (filled_ != nullptr) SDL_DestroyTexture(filled_);
   if (pointer_ != nullptr) SDL_DestroyTexture(pointer_);
   if (frame_ != nullptr) SDL_DestroyTexture(frame_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -177,6 +184,7 @@ void SdlScreen::Fail(const char* what) {
 }
 
 void SdlScreen::Abandon() {
+  filled_ = nullptr;
   pointer_ = nullptr;
   frame_ = nullptr;
   renderer_ = nullptr;
@@ -211,6 +219,22 @@ void SdlScreen::ToggleFullscreen() {
     if (savedW_ > 0 && savedH_ > 0) SDL_SetWindowSize(window_, savedW_, savedH_);
   }
   SizeChanged();
+}
+
+void SdlScreen::SetFill(bool fill) {
+  scaler_.SetFill(fill);
+  Invalidate();
+}
+
+void SdlScreen::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+FramePoint SdlScreen::WindowSize() const {
+  if (Fullscreen() && savedW_ > 0 && savedH_ > 0) return {savedW_, savedH_};
+  FramePoint size{0, 0};
+  SDL_GetWindowSize(window_, &size.X, &size.Y);
+  return size;
 }
 
 void SdlScreen::Upload(const std::uint8_t* frame) {
@@ -293,6 +317,10 @@ void SdlScreen::Render(const ScreenLook& look) {
   if (!look.Graphics && !closedPicture) return;  // text mode: a black window
   const FrameRect& r = scaler_.Rect();
   const SDL_Rect dest{r.X, r.Y, r.W, r.H};
+  if (scaler_.Fill() && !scaler_.Whole()) {
+    RenderFilled(look, r);
+    return;
+  }
   SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
   if (look.Pointer) {
     // Scaled with the frame, like a pointer drawn into it, and never over the bars.
@@ -304,6 +332,34 @@ void SdlScreen::Render(const ScreenLook& look) {
     SDL_RenderCopyF(renderer_, pointer_, nullptr, &arrow);
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
+}
+
+void SdlScreen::RenderFilled(const ScreenLook& look, const FrameRect& r) {
+  const SDL_Rect dest{r.X, r.Y, r.W, r.H};
+  // The frame and its pointer at a whole scale first, so that the smoothing to the
+  // window's size blurs no more than a fraction of one of those pixels.
+  const int factor = std::max(scaler_.Factor(), 1);
+  if (filled_ == nullptr || filledFactor_ != factor) {
+    if (filled_ != nullptr) SDL_DestroyTexture(filled_);
+    filled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                ScreenWidth * factor, ScreenHeight * factor);
+    filledFactor_ = factor;
+    if (filled_ != nullptr) SDL_SetTextureScaleMode(filled_, SDL_ScaleModeLinear);
+  }
+  if (filled_ == nullptr || SDL_SetRenderTarget(renderer_, filled_) != 0) {
+    // No whole-scale picture to be had: the frame smoothed straight to the window.
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    return;
+  }
+  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  if (look.Pointer) {
+    const SDL_Rect arrow{look.X * factor, look.Y * factor, ArrowW * factor, ArrowH * factor};
+    SDL_RenderCopy(renderer_, pointer_, nullptr, &arrow);
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, filled_, nullptr, &dest);
 }
 
 void SdlScreen::Present() {

@@ -1,6 +1,7 @@
-// The window that shows the frame: scaled to fit, the pointer drawn over it, presented
-// only when something on it changed, and only the changed rows converted and uploaded.
-// Used by the window back-end only.
+// The window that shows the frame: scaled to fit (or, filling, scaled by whole numbers and
+// then smoothly to the window), the pointer drawn over it, presented only when something
+// on it changed, and only the changed rows converted and uploaded. Used by the window
+// back-end only.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,9 @@ class SdlScreen : public ShownLook {
   // the desktop when `scale` is 0; never larger than the usable desktop, scaled down
   // below 1:1 when even that does not fit. `renderer` as ResolveRenderer left it
   // (Automatic: SDL picks). Throws std::runtime_error with SDL's reason.
-  SdlScreen(int scale, RendererChoice renderer);
+  // A `size` kept from an earlier run opens the window at that size instead, as far as
+  // the desktop has room.
+  SdlScreen(int scale, RendererChoice renderer, FramePoint size = {0, 0});
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
@@ -55,6 +58,13 @@ class SdlScreen : public ShownLook {
   void SizeChanged();
   void ToggleFullscreen();
   bool Fullscreen() const;
+  // Filling: the frame, scaled by the largest whole number that fits, is smoothed to the
+  // largest size of its proportions the window holds.
+  void SetFill(bool fill);
+  bool Fill() const { return scaler_.Fill(); }
+  void SetTitle(const std::string& title);
+  // The window's own size (its size before full screen while it is full screen).
+  FramePoint WindowSize() const;
   // Shows the frame (converted and uploaded only if it changed) and the pointer.
   void Present();
   // While graphics are closed, `picture` (ScreenWidth * ScreenHeight colour numbers) is
@@ -87,6 +97,7 @@ class SdlScreen : public ShownLook {
   [[noreturn]] void Fail(const char* what);
   void Destroy();
   void Render(const ScreenLook& look);
+  void RenderFilled(const ScreenLook& look, const FrameRect& dest);
   void Upload(const std::uint8_t* frame);
   void UploadRows(const std::uint8_t* frame, int first, int end);
 
@@ -94,6 +105,8 @@ class SdlScreen : public ShownLook {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;
   SDL_Texture* pointer_ = nullptr;
+  SDL_Texture* filled_ = nullptr;  // the frame at a whole scale, smoothed into the window
+  int filledFactor_ = 0;
   FrameScaler scaler_;
   double outputPerWindowX_ = 1, outputPerWindowY_ = 1;
   int savedW_ = 0, savedH_ = 0;  // the window's size before fullscreen

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "platform/clock.h"
 #include "platform/pacer.h"
+#include "platform/play_modes.h"
 #include "platform/program_run.h"
 #include "platform/runtime_error.h"
 #include "platform/screenshot.h"
@@ -35,6 +37,22 @@ namespace {
 constexpr std::int64_t PumpEveryUs = 2000;
 // Longest single wait, so that a signal is noticed soon.
 constexpr std::int64_t MaxWaitUs = 50000;
+// How long the title says what a window key changed.
+constexpr std::int64_t NoticeUs = 3'000'000;
+// A new window size is kept once the window has stayed that size this long.
+constexpr std::int64_t SizeSettlesUs = 1'000'000;
+
+const char* ModeNotice(PlayMode mode) {
+  switch (mode) {
+    case PlayMode::Marks:
+      return "colour marks";
+    case PlayMode::Keyboard:
+      return "keyboard play";
+    case PlayMode::ClickToMove:
+      return "click to move";
+  }
+  return "";
+}
 
 // The window's pacing is the pacer's own: input ends a wait at once, and a run of turns
 // that see no input may go 20 ms ahead of the wall clock before the program sleeps.
@@ -81,6 +99,11 @@ struct WindowBackend::Impl : PacerHost {
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
+  void ToggleMode(PlayMode mode);
+  void ToggleFill();
+  void Notice(const std::string& text);
+  // Keeps a new window size once it has settled, or at once when `now`.
+  void KeepSize(std::int64_t wall, bool now);
   void HoldLastFrame();
   void WaitOutside(std::int64_t us);
 
@@ -100,6 +123,12 @@ struct WindowBackend::Impl : PacerHost {
   std::int64_t presentEveryUs = 16667;
 
   std::unique_ptr<StopSignals> signals;
+
+  // The play modes the player's keys have asked for; the program takes them at its next
+  // moment, like a key.
+  bool modes[std::size(AllPlayModes)] = {};
+  std::int64_t noticeUntil = -1;
+  std::int64_t resizedAt = -1;  // the player resized the window then
 };
 
 WindowBackend::Impl::Impl(const Options& opts)
@@ -124,9 +153,12 @@ WindowBackend::Impl::Impl(const Options& opts)
 
 void WindowBackend::Impl::Start(RendererChoice renderer) {
   RequireRealDisplay();
-  screen = std::make_unique<SdlScreen>(options.Scale, renderer);
+  screen = std::make_unique<SdlScreen>(options.Scale, renderer,
+                                       FramePoint{options.Width, options.Height});
+  if (options.Fill) screen->SetFill(true);
+  for (const PlayMode mode : AllPlayModes) modes[static_cast<std::size_t>(mode)] = PlayModeOn(mode);
   WatchDisplay(screen->WindowId());
-  title = std::make_unique<WindowTitle>(screen->Window());
+  title = std::make_unique<WindowTitle>(*screen);
   input = std::make_unique<WindowInput>(*screen, pacer);
   eventWait = std::make_unique<WindowEventWait>(screen->Window());
   if (options.Sound) {
@@ -154,6 +186,7 @@ WindowBackend::Impl::~Impl() {
 }
 
 void WindowBackend::Impl::Stop() {
+  if (screen && !DisplayLost()) KeepSize(0, true);
   signals.reset();
   speaker.reset();
   eventWait.reset();
@@ -175,6 +208,11 @@ std::uint64_t WindowBackend::Impl::EpochUs() {
 }
 
 void WindowBackend::Impl::Service(std::int64_t wall) {
+  if (noticeUntil >= 0 && wall >= noticeUntil) {
+    noticeUntil = -1;
+    title->NoticeOver();
+  }
+  KeepSize(wall, false);
   if (wall - lastPump >= PumpEveryUs) {
     lastPump = wall;
     HandleEvents();
@@ -274,8 +312,12 @@ void WindowBackend::Impl::Handle(const SDL_Event& e) {
 void WindowBackend::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
       screen->SizeChanged();
+      break;
+    case SDL_WINDOWEVENT_RESIZED:
+      // Resized by the player (or the window manager), not by the program.
+      screen->SizeChanged();
+      if (!screen->Fullscreen()) resizedAt = platform::WallUs();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
@@ -304,9 +346,55 @@ void WindowBackend::Impl::HandleKey(const SDL_KeyboardEvent& e) {
     case WindowKey::Fullscreen:
       if (e.repeat == 0) screen->ToggleFullscreen();
       break;
+    case WindowKey::Marks:
+      if (e.repeat == 0) ToggleMode(PlayMode::Marks);
+      break;
+    case WindowKey::Keyboard:
+      if (e.repeat == 0) ToggleMode(PlayMode::Keyboard);
+      break;
+    case WindowKey::ClickToMove:
+      if (e.repeat == 0) ToggleMode(PlayMode::ClickToMove);
+      break;
+    case WindowKey::Fill:
+      if (e.repeat == 0) ToggleFill();
+      break;
     case WindowKey::None:
       break;
   }
+}
+
+void WindowBackend::Impl::ToggleMode(PlayMode mode) {
+  if (replay) {
+    // The recording holds what was in force; another mode would play it differently.
+    Notice(std::string(ModeNotice(mode)) + " as recorded");
+    return;
+  }
+  bool& wanted = modes[static_cast<std::size_t>(mode)];
+  wanted = !wanted;
+  const bool on = wanted;
+  pacer.Take([mode, on] { SetPlayMode(mode, on); });
+  if (options.Keeper != nullptr) options.Keeper->ModeChanged(mode, on);
+  Notice(std::string(ModeNotice(mode)) + (on ? " on" : " off"));
+}
+
+void WindowBackend::Impl::ToggleFill() {
+  const bool on = !screen->Fill();
+  screen->SetFill(on);
+  if (options.Keeper != nullptr) options.Keeper->FillChanged(on);
+  Notice(on ? "filling the window" : "whole-number scale");
+}
+
+void WindowBackend::Impl::Notice(const std::string& text) {
+  title->Notice(text);
+  noticeUntil = platform::WallUs() + NoticeUs;
+}
+
+void WindowBackend::Impl::KeepSize(std::int64_t wall, bool now) {
+  if (resizedAt < 0 || (!now && wall - resizedAt < SizeSettlesUs)) return;
+  resizedAt = -1;
+  if (options.Keeper == nullptr || replay) return;
+  const FramePoint size = screen->WindowSize();
+  if (size.X > 0 && size.Y > 0) options.Keeper->WindowSized(size.X, size.Y);
 }
 
 void WindowBackend::Impl::HoldLastFrame() {
@@ -416,6 +504,12 @@ bool WindowBackend::SoftwareRenderer() const {
 }
 bool WindowBackend::Fullscreen() const {
   return impl_->screen->Fullscreen();
+}
+bool WindowBackend::Filling() const {
+  return impl_->screen->Fill();
+}
+std::string WindowBackend::Title() const {
+  return SDL_GetWindowTitle(impl_->screen->Window());
 }
 bool WindowBackend::HasSound() const {
   return impl_->speaker != nullptr;

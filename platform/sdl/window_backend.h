@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/player_settings.h"
 #include "platform/sdl/sdl_screen.h"
 
 namespace platform {
@@ -28,8 +29,16 @@ class WindowBackend : public Backend {
     bool Paced = true;
     // Where the screenshot key saves its pictures (empty: the current folder).
     std::string ScreenshotFolder;
-    // A recording to watch: its input drives the program instead of the player's.
+    // A recording to watch: its input drives the program instead of the player's (and
+    // its own play modes; the keys for them do nothing meanwhile).
     const InputScript* Replay = nullptr;
+    // Filling the window from the start.
+    bool Fill = false;
+    // The window's size kept from an earlier run (0: fitted to the desktop, at Scale).
+    int Width = 0, Height = 0;
+    // Where the player's changes in the window (the keys of the play modes and of
+    // filling, the window's size) are kept; none: they hold for this run only.
+    SettingsKeeper* Keeper = nullptr;
   };
 
   // Starts SDL and opens the window; throws std::runtime_error with the reason when it
@@ -68,6 +77,8 @@ class WindowBackend : public Backend {
   std::uint64_t UploadedRows() const;
   bool SoftwareRenderer() const;
   bool Fullscreen() const;
+  bool Filling() const;
+  std::string Title() const;
   bool HasSound() const;
   // The window's picture as it would be presented now, 0xAARRGGBB row by row.
   std::vector<std::uint32_t> ReadPixels(int& width, int& height);

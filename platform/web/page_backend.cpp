@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/pacer.h"
+#include "platform/play_modes.h"
 #include "platform/program_run.h"
 #include "platform/web/page_address.h"
 #include "platform/web/page_input.h"
@@ -37,6 +38,11 @@ constexpr std::int64_t ServiceEveryUs = 2000;
 // as soon as it is 2 ms ahead, and a wait for a key yields every 64 polls.
 constexpr PacerSettings PagePacing{
     .RunAheadUs = 2000, .WaitDownToUs = 2000, .InputEndsWait = false, .MaxCatchUpPolls = 64};
+
+constexpr int FillBit = 1 << 3;
+constexpr int ModeBit(PlayMode mode) {
+  return 1 << static_cast<int>(mode);
+}
 
 // clang-format off
 EM_JS(void, vortel_page_frame_request, (int* due), {
@@ -65,6 +71,12 @@ EM_JS(void, vortel_page_report, (const char* text), {
 
 EM_JS(void, vortel_page_end, (), {
   Module.vortelPage.end();
+});
+
+// The page's settings as its checkboxes have them (page_settings.js): bit 0 marks, 1
+// keyboard play, 2 click to move, 3 filling.
+EM_JS(int, vortel_page_settings, (), {
+  return Module.vortelPage.settings | 0;
 });
 // clang-format on
 
@@ -100,6 +112,9 @@ class PageBackend : public Backend, PacerHost {
   void Present();
   // Yields to the browser (its events and the canvas) for about `us`.
   void Yield(std::int64_t us);
+  // What the player changed on the page's checkboxes: a play mode comes in like a key, at
+  // the program's next moment; filling places the canvas anew at once.
+  void FollowSettings();
 
   Pacer pacer_{*this, PagePacing};
   PageStorage storage_;
@@ -108,6 +123,7 @@ class PageBackend : public Backend, PacerHost {
   // Listens only once the store is open, so that nothing comes in before the program runs.
   std::optional<PageInput> input_;
   std::int64_t lastService_ = 0;
+  int settings_ = 0;  // the checkboxes as last followed
   int frameDue_ = 0;  // set by the browser's animation frame
   double wokeAt_ = 0, runMs_ = 0, programMs_ = 0;
 };
@@ -116,6 +132,13 @@ PageBackend::PageBackend() {
   if (const auto seed = SeedFromAddress()) pacer_.FixSeed(*seed);
   storage_.Open();
   input_.emplace(screen_, pacer_);
+  // The settings the page was opened with are in force from the start.
+  settings_ = vortel_page_settings();
+  for (const PlayMode mode : AllPlayModes) SetPlayMode(mode, (settings_ & ModeBit(mode)) != 0);
+  if ((settings_ & FillBit) != 0) {
+    screen_.SetFill(true);
+    input_->Relayout();
+  }
   vortel_page_stats_at(&runMs_, &programMs_);
   wokeAt_ = emscripten_get_now();
   pacer_.Start();
@@ -125,6 +148,7 @@ PageBackend::PageBackend() {
 void PageBackend::Service(std::int64_t wall) {
   if (wall - lastService_ < ServiceEveryUs) return;
   lastService_ = wall;
+  FollowSettings();
   if (!screen_.Changed()) {
     pacer_.PresentSettled();
     return;
@@ -134,6 +158,22 @@ void PageBackend::Service(std::int64_t wall) {
     return;
   }
   if (pacer_.MayPresent(wall, screen_.PointerShown())) Present();
+}
+
+void PageBackend::FollowSettings() {
+  const int now = vortel_page_settings();
+  const int changed = now ^ settings_;
+  if (changed == 0) return;
+  settings_ = now;
+  for (const PlayMode mode : AllPlayModes) {
+    if ((changed & ModeBit(mode)) == 0) continue;
+    const bool on = (now & ModeBit(mode)) != 0;
+    pacer_.Take([mode, on] { SetPlayMode(mode, on); });
+  }
+  if ((changed & FillBit) != 0) {
+    screen_.SetFill((now & FillBit) != 0);
+    input_->Relayout();
+  }
 }
 
 void PageBackend::Present() {

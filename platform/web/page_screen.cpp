@@ -35,8 +35,9 @@ EM_JS(void, vortel_screen_stage_size, (int* width, int* height), {
   HEAP32[height >> 2] = stage.clientHeight;
 });
 
-// Whole factors keep every pixel square and sharp; a page too small even for 1:1 gets a
-// smoothed picture instead, which keeps the one-pixel lines that dropping rows would lose.
+// Whole factors keep every pixel square and sharp; a page too small even for 1:1, or a
+// canvas filling the page, gets a smoothed picture instead, which keeps the one-pixel
+// lines that dropping rows would lose.
 EM_JS(void, vortel_screen_place, (int x, int y, int width, int height, int smooth), {
   const style = Module.vortelPage.canvas.style;
   style.imageRendering = smooth ? "auto" : "";
@@ -97,8 +98,13 @@ void PageScreen::Layout() {
   vortel_screen_stage_size(&width, &height);
   scaler_.Resize(width, height);
   const FrameRect& r = scaler_.Rect();
-  vortel_screen_place(r.X, r.Y, r.W, r.H, scaler_.Factor() == 0);
+  vortel_screen_place(r.X, r.Y, r.W, r.H, !scaler_.Whole());
   Invalidate();
+}
+
+void PageScreen::SetFill(bool fill) {
+  scaler_.SetFill(fill);
+  Layout();
 }
 
 void PageScreen::Convert() {

@@ -1,6 +1,7 @@
 // The canvas that shows the frame: 640x480, scaled by CSS to the largest whole factor that
-// fits the page, the pointer drawn over it, repainted only when something on it changed.
-// Used by the page back-end only.
+// fits the page (or, filling, smoothly to the largest size of its proportions), the
+// pointer drawn over it, repainted only when something on it changed. Used by the page
+// back-end only.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ class PageScreen : public ShownLook {
 
   // Places the canvas again after the page changed size (or went full screen).
   void Layout();
+  // Filling the page's stage, or the largest whole factor; the canvas is placed anew.
+  void SetFill(bool fill);
   // Paints the frame (converted only if it changed) and the pointer.
   void Present();
 

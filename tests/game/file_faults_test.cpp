@@ -19,6 +19,7 @@
 #include "game/scores.h"
 #include "game/state.h"
 #include "game_fixture.h"
+#include "platform/data_file_cache.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 
@@ -301,6 +302,7 @@ TEST_F(FileFaultsTest, StrokeFileFaultsStopTheIntroWithTheReport) {
     for (int nth = 1; nth <= 10 && !drawn; ++nth) {
       SCOPED_TRACE(std::string(platform::testing::FileOpName(op)) + " number " +
                    std::to_string(nth) + " fails");
+      platform::ForgetDataFiles();  // read from the disk at every try
       platform::testing::FailNth(op, nth);
       try {
         DrawLogoStrokes();
@@ -317,6 +319,26 @@ TEST_F(FileFaultsTest, StrokeFileFaultsStopTheIntroWithTheReport) {
     EXPECT_EQ(failures, op == FileOp::Read ? 6 : 1) << platform::testing::FileOpName(op);
     EXPECT_TRUE(drawn) << platform::testing::FileOpName(op);
   }
+}
+
+// Strokes read whole are kept and drawn again without a file operation, also once the
+// file is gone; a read that failed kept nothing.
+TEST_F(FileFaultsTest, StrokeFileIsReadFromTheDiskUntilItWasReadWhole) {
+  const Bytes strokes = {200, 0, 150, 0, 210, 0, 160, 0, 220, 0, 170, 0};
+  WriteBytes("vortel.dat", strokes);
+  platform::testing::FailNth(FileOp::Read, 4);
+  EXPECT_THROW(DrawLogoStrokes(), platform::RuntimeFailure);
+  platform::testing::ClearFaults();
+  FillScreen(15);
+  DrawLogoStrokes();
+  const std::vector<std::uint8_t> drawn = Frame();
+  std::filesystem::remove("vortel.dat");
+  platform::testing::FailNth(FileOp::Open, 1);
+  FillScreen(15);
+  EXPECT_NO_THROW(DrawLogoStrokes());
+  platform::testing::ClearFaults();
+  EXPECT_TRUE(Frame() == drawn);
+  EXPECT_GT(std::count(drawn.begin(), drawn.end(), 4), 30);  // three strokes of 11 pixels
 }
 
 // A stroke file that is a FIFO or a device stops the start at once instead of waiting

@@ -20,11 +20,13 @@
 #include "game/state.h"
 #include "game/vortel_main.h"
 #include "platform/clock.h"
+#include "platform/data_file_cache.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/scripted_run.h"
 #include "platform/heap.h"
 #include "platform/input.h"
+#include "platform/play_modes.h"
 #include "platform/runtime_error.h"
 #include "platform/script/input_script.h"
 #include "platform/speaker.h"
@@ -130,10 +132,13 @@ class ReplayTest : public ::testing::Test {
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
-    // As the scripted run does, with the hooked back-end in place of the plain one.
+    // As the scripted run does, with the hooked back-end in place of the plain one. Each
+    // run stands for a start of the game of its own: the data files are read afresh.
+    platform::ForgetDataFiles();
     platform::ResetClock();
     platform::ClearKeyboard();
     platform::ResetMouseDriver();
+    platform::ResetPlayModes();  // a script turns them on itself
     HookedBackend backend(std::move(parsed), std::move(hooks));
     backend.ListenToSpeaker(speaker_);
     platform::InstallBackend(&backend);

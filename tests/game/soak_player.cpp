@@ -85,9 +85,11 @@ std::vector<std::pair<int, int>> Between(const Move& m) {
   return cells;
 }
 
-// Every drag from a ball to any other cell, with whether the rules let it happen.
-std::vector<Move> AllMoves(const Cells& cells) {
-  std::vector<Move> moves;
+// Every drag from a ball to any other cell, with whether the rules let it happen, in a
+// fixed order, each handed to `visit` until it returns false (a board has thousands, so
+// they are not kept).
+template <class Visit>
+void ForEachMove(const Cells& cells, Visit&& visit) {
   for (int c = 1; c <= BoardCells; ++c)
     for (int r = 1; r <= BoardCells; ++r) {
       if (cells[c][r] == EmptyCell) continue;
@@ -102,12 +104,14 @@ std::vector<Move> AllMoves(const Cells& cells) {
           } else if (dc == 0 || dr == 0 || dc == dr) {
             m.Long = true;
             m.Legal = true;
-            for (const auto& [bc, br] : Between(m)) m.Legal = m.Legal && cells[bc][br] != EmptyCell;
+            // The cells of Between(m), walked without making the list.
+            const int sc = (tc > c) - (tc < c), sr = (tr > r) - (tr < r);
+            for (int bc = c + sc, br = r + sr; bc != tc || br != tr; bc += sc, br += sr)
+              m.Legal = m.Legal && cells[bc][br] != EmptyCell;
           }
-          moves.push_back(m);
+          if (!visit(m)) return;
         }
     }
-  return moves;
 }
 
 // One run of the program, from the intro to the confirmed quit.
@@ -315,19 +319,28 @@ class Player : public platform::Backend {
       AwaitDialog();
       return;
     }
-    const std::vector<Move> moves = AllMoves(cells);
-    std::vector<Move> legal, refused;
-    for (const Move& m : moves) (m.Legal ? legal : refused).push_back(m);
-    if (legal.empty()) {
+    std::size_t legal = 0, refused = 0;
+    ForEachMove(cells, [&](const Move& m) {
+      ++(m.Legal ? legal : refused);
+      return true;
+    });
+    if (legal == 0) {
       // No ball at all: nothing but a new game goes on.
       ++report_.Abandoned;
       ClickNew();
       return;
     }
-    const bool refuse = !refused.empty() && std::uniform_int_distribution<int>(0, 99)(rng_) <
-                                                options_.RefusedMovePercent;
-    const std::vector<Move>& pool = refuse ? refused : legal;
-    move_ = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng_)];
+    const bool refuse = refused != 0 && std::uniform_int_distribution<int>(0, 99)(rng_) <
+                                            options_.RefusedMovePercent;
+    // The pick-th move of the pool, the refused moves or the legal ones, in their order.
+    std::size_t pick =
+        std::uniform_int_distribution<std::size_t>(0, (refuse ? refused : legal) - 1)(rng_);
+    ForEachMove(cells, [&](const Move& m) {
+      if (m.Legal == refuse) return true;
+      if (pick-- > 0) return true;
+      move_ = m;
+      return false;
+    });
     ++report_.Moves;
     report_.LongMoves += move_.Legal && move_.Long;
     report_.RefusedMoves += !move_.Legal;

@@ -51,7 +51,7 @@ as=""
 replay() {
   local folder=$1 home=$2 xdg=$3
   shift 3
-  local run=(env -u XDG_DATA_HOME HOME="$home")
+  local run=(env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home")
   [ -n "$xdg" ] && run+=(XDG_DATA_HOME="$xdg")
   run=(timeout 120 "${run[@]}")
   [ -n "$as" ] && run=(setpriv --reuid="$as" --regid="$(id -g "$as")" --clear-groups "${run[@]}")

@@ -119,6 +119,47 @@ TEST(FrameScalerTest, WindowPixelsOfFramePixelsLeadBackToThem) {
   }
 }
 
+TEST(FrameScalerTest, FillingTakesTheLargestSizeOfTheFramesProportions) {
+  const FitCase cases[] = {
+      {1366, 768, {171, 0, 1024, 768}, 1},  // the laptop screens that stay at 1x otherwise
+      {1280, 800, {107, 0, 1066, 800}, 1},
+      {1000, 700, {33, 0, 933, 700}, 1},
+      {700, 1000, {0, 237, 700, 525}, 1},
+      {1920, 1080, {240, 0, 1440, 1080}, 2},  // 2x, smoothed up by an eighth
+      {1280, 960, {0, 0, 1280, 960}, 2},      // a whole multiple is shown as it is
+      {400, 240, {40, 0, 320, 240}, 0},       // smaller than 1:1 as without filling
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H));
+    FrameScaler scaler(640, 480);
+    scaler.Resize(c.W, c.H);
+    scaler.SetFill(true);
+    EXPECT_EQ(scaler.Rect(), c.Want);
+    EXPECT_EQ(scaler.Factor(), c.Factor);
+    EXPECT_EQ(scaler.Whole(), c.Want.W == 640 * c.Factor);
+    // Every window pixel over the picture shows the frame pixel it leads to, and the
+    // window pixel given for a frame pixel leads back to it.
+    if (c.Factor < 1) continue;
+    for (int x : {0, 1, 100, 320, 638, 639}) {
+      for (int y : {0, 1, 240, 479}) {
+        const FramePoint at = scaler.ToWindowPixel(x, y);
+        EXPECT_EQ(scaler.ToFrame(at.X, at.Y), (FramePoint{x, y})) << x << "," << y;
+      }
+    }
+    for (int wx = c.Want.X; wx < c.Want.X + c.Want.W; wx += 7) {
+      const FramePoint p = scaler.ToFrame(wx, c.Want.Y);
+      EXPECT_LE(scaler.ToWindowX(p.X), wx + 0.5);
+      EXPECT_GT(scaler.ToWindowX(p.X + 1), wx + 0.5);
+    }
+  }
+  // Filling off again: back to the whole-number fit.
+  FrameScaler scaler(640, 480);
+  scaler.Resize(1366, 768);
+  scaler.SetFill(true);
+  scaler.SetFill(false);
+  EXPECT_EQ(scaler.Rect(), (FrameRect{363, 144, 640, 480}));
+}
+
 TEST(FrameScalerTest, WindowsOpenNoLargerThanTheRoom) {
   struct Case {
     int RoomW, RoomH, Scale;

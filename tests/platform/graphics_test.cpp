@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/data_file_cache.h"
 #include "support/platform_reset.h"
 
 namespace {
@@ -774,12 +775,40 @@ TEST_F(GraphicsTest, MalformedFontFilesFallBackWithoutHarm) {
     SCOPED_TRACE(c.Name);
     ScratchDir dir;
     dir.Write("rowmant.jhf", c.Text);
+    ForgetDataFiles();  // the same path as the case before
     Open(dir.Path());
     SetTextStyle(TriplexFont, HorizDir, 1);
     EXPECT_EQ(TextWidth("Ab"), 16);
     OutTextXY(0, 0, "Ab");
     EXPECT_TRUE(Snapshot() == bitmap);
   }
+}
+
+// A font file is read once per path: a second start of the surface keeps the fonts it
+// read, even once the file is gone, while the same name in another folder is its own.
+TEST_F(GraphicsTest, FontFilesAreReadOncePerPath) {
+  const std::string triplex = ReadFile(std::string(VORTEL_RUN_DIR) + "/rowmant.jhf");
+  const std::string sans = ReadFile(std::string(VORTEL_RUN_DIR) + "/futural.jhf");
+  ScratchDir first;
+  first.Write("rowmant.jhf", triplex);
+  auto draw = [](const std::string& path) {
+    Open(path);
+    SetTextStyle(TriplexFont, HorizDir, 2);
+    SetColor(11);
+    OutTextXY(20, 30, "Kept fonts");
+    return Snapshot();
+  };
+  const Frame read = draw(first.Path());
+  fs::remove(first.Path() + "/rowmant.jhf");
+  EXPECT_TRUE(draw(first.Path()) == read);
+  const std::string second = first.Path() + "/other";
+  fs::create_directory(second);
+  std::ofstream(second + "/rowmant.jhf", std::ios::binary) << sans;
+  const Frame other = draw(second);
+  EXPECT_FALSE(other == read);
+  EXPECT_TRUE(draw(first.Path()) == read);
+  ForgetDataFiles();
+  EXPECT_FALSE(draw(first.Path()) == read);  // gone from the disk: the bitmap font
 }
 
 TEST_F(GraphicsTest, FontRecordsMayRunOverSeveralLines) {

@@ -1,9 +1,12 @@
 // Groups: the child list and its walks, the one-pass dispatch with focus handling, and
 // the results of modal execution.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "toolkit/button.h"
+#include "toolkit/label.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -285,6 +288,152 @@ TEST_F(GroupTest, KeyReadLaterInThePassReplacesACommand) {
   EXPECT_EQ(children[4]->Seen[0].What, EvKey);
   EXPECT_EQ(event.What, EvKey);
   EXPECT_EQ(event.CharCode, 'q');
+}
+
+// The pass as it reads: every child polls the keyboard and handles the event in turn.
+void EveryChildsTurn(Group& group, Event& event) {
+  group.ServedPos = 1;
+  if (group.First == nullptr) return;
+  if (group.FirstPass || group.Current == nullptr) {
+    group.Current = group.First;
+    group.FirstPass = false;
+    group.FocusPos = 1;
+    while (!group.Current->Selectable) {
+      group.Current = group.Current->Next;
+      if (group.Current == group.First) {
+        group.FocusPos = 1;
+        break;
+      }
+      ++group.FocusPos;
+    }
+    group.Current->Focus();
+  }
+  View* child = group.First;
+  do {
+    ReadKeyEvent(event);
+    child->HandleEvent(event);
+    if (event.What == EvKey && event.CharCode == 9) {
+      group.Current->Unfocus();
+      View* start = group.Current;
+      do {
+        group.Current = group.Current->Next;
+        group.FocusPos =
+            group.Current == group.First ? 1 : static_cast<std::int16_t>(group.FocusPos + 1);
+      } while (!group.Current->Selectable && group.Current != start);
+      if (group.Current != start || start->Selectable) group.Current->Focus();
+      event.What = EvNothing;
+    } else if (event.What == EvKey && event.CharCode == 13 && group.Current->Selectable) {
+      event.What = EvActivate;
+      group.ServedPos = group.FocusPos;
+      group.Current->HandleEvent(event);
+    }
+    ++group.ServedPos;
+    child = child->Next;
+  } while (child != nullptr && child != group.First && event.What != EvEndModal &&
+           event.What != EvCancelModal);
+}
+
+// The pass leaves out the views that would do nothing: buttons and labels away from the
+// pointer. Whatever the pointer, buttons, keys and event, and however a view run on the
+// way moves the pointer (as input arriving while it draws would), the pass leaves the
+// same event, views, focus, screen, clock, keyboard and button-read mark as every
+// child's own turn.
+TEST_F(GroupTest, LeavingOutViewsAwayFromThePointerChangesNothing) {
+  struct State {
+    std::uint16_t what = 0;
+    std::uint8_t charCode = 0, scanCode = 0;
+    int source = 0;          // the view it names, -1 none, -2 the group
+    std::vector<int> views;  // hover state of each view
+    int servedPos, focusPos, current;
+    bool buttonsRead;
+    std::uint64_t nowUs;
+    std::uint32_t frame = 0;  // a hash of the screen where the views are
+    std::vector<std::uint8_t> keys;
+    bool operator==(const State&) const = default;
+  };
+  struct Place {
+    int x, y;
+  };
+  const Place places[] = {{20, 20}, {62, 12}, {120, 20}, {20, 70}, {300, 300}, {40, 40}};
+  const std::uint16_t whats[] = {EvNothing, EvHint, EvActivate, EvKey, 301};
+  const std::vector<std::vector<std::uint8_t>> keyings = {{}, {'a'}, {9}, {13}, {0, 72}, {'a', 13}};
+  Pointer(0, 0);
+  for (const Place start : places) {
+    for (const int buttons : {0, 1, 2, 3}) {
+      for (const std::uint16_t what : whats) {
+        for (const auto& keys : keyings) {
+          for (const int moveTo : {-1, 0, 2, 3}) {  // where the mover puts the pointer
+            State after[2];
+            for (int way = 0; way < 2; ++way) {
+              platform::SetFillStyle(platform::SolidFill, 3);
+              platform::Bar(0, 0, 199, 149);  // all the views draw there
+              Group group;
+              std::vector<View*> views;
+              views.push_back(InsertNew(group, std::make_unique<Button>(10, 10, 30, 30, "", 301, 0,
+                                                                        1, 0, false, true, "k1")));
+              views.push_back(InsertNew(
+                  group, std::make_unique<Label>(60, 10, "Label", 1, platform::DefaultFont,
+                                                 platform::HorizDir, 1, false)));
+              Probe* mover = InsertNew(group, MakeProbe("mover"));
+              mover->OnEvent = [&](Event&) {
+                if (moveTo < 0) return;
+                platform::MouseMoveTo(places[moveTo].x, places[moveTo].y);
+                platform::MouseSetButtons(1);
+              };
+              views.push_back(mover);
+              views.push_back(InsertNew(group, std::make_unique<Button>(110, 10, 30, 30, "B", 302,
+                                                                        0, 1, 0, true, true, "")));
+              views.push_back(InsertNew(group, std::make_unique<Button>(10, 60, 30, 30, "", 303, 0,
+                                                                        1, 0, false, false, "k3")));
+              views.back()->Hovering = true;
+              views.back()->HoverCount = HoverThreshold - 1;
+              views.push_back(
+                  InsertNew(group, std::make_unique<Label>(10, 100, "L", 1, platform::DefaultFont,
+                                                           platform::HorizDir, 1, true)));
+              platform::ResetClock();
+              platform::ClearKeyboard();
+              for (const std::uint8_t code : keys) platform::PushKeyCode(code);
+              platform::MouseMoveTo(start.x, start.y);
+              platform::MouseSetButtons((buttons + 1) & 3);
+              platform::MouseSetButtons(buttons);
+              Event event{what, 'x', 0, nullptr};
+              if (way == 0) {
+                EveryChildsTurn(group, event);
+              } else {
+                group.HandleEvent(event);
+              }
+              State& state = after[way];
+              state.what = event.What;
+              state.charCode = event.CharCode;
+              state.scanCode = event.ScanCode;
+              state.source =
+                  event.Source == nullptr ? -1
+                  : event.Source == &group
+                      ? -2
+                      : static_cast<int>(std::find(views.begin(), views.end(), event.Source) -
+                                         views.begin());
+              for (View* view : views)
+                state.views.push_back(view->Hovering * 1000 + view->HoverCount);
+              state.servedPos = group.ServedPos;
+              state.focusPos = group.FocusPos;
+              state.current = static_cast<int>(
+                  std::find(views.begin(), views.end(), group.Current) - views.begin());
+              state.buttonsRead = platform::MouseButtonsRead();
+              state.nowUs = platform::NowUs();
+              state.frame = 2166136261u;
+              for (int y = 0; y < 150; ++y)
+                for (int x = 0; x < 200; ++x) state.frame = (state.frame ^ Pixel(x, y)) * 16777619u;
+              while (platform::KeyPressed()) state.keys.push_back(platform::ReadKey());
+            }
+            SCOPED_TRACE(testing::Message() << "pointer at " << start.x << "," << start.y
+                                            << " buttons " << buttons << ", event " << what << ", "
+                                            << keys.size() << " key codes, mover to " << moveTo);
+            ASSERT_TRUE(after[1] == after[0]);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(GroupTest, FocusIsPlacedAgainAfterTheChildrenAreGone) {

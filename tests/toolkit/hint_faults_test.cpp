@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_file_cache.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "support/work_dir.h"
@@ -74,6 +75,8 @@ class HintFaultsTest : public widgettest::WidgetTest {
       platform::PushKeyCode('q');
     });
     Use(user);
+    // Read afresh, so that the operations counted are this popup's own.
+    platform::ForgetDataFiles();
     platform::testing::ClearFaults();
     platform::testing::FailNth(op, nth);
     Outcome outcome = Outcome::NoPopup;

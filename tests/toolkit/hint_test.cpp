@@ -2,6 +2,8 @@
 // that the screen and the heap are as before once it is gone.
 #include "toolkit/hint.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/clock.h"
@@ -324,6 +326,37 @@ TEST_F(HintTest, ReadErrorInTheOpenFileStopsWithTheRuntimeErrorReport) {
     EXPECT_EQ(HeapGrowth(), 0u);
     platform::ClearKeyboard();
   }
+}
+
+// The hint file is read once and kept while it stays as it is: a popup from memory does
+// no file operation; an edit shows at the next popup, a removed file shows none, and
+// once it is back its hints show again.
+TEST_F(HintTest, TheHintFileIsReadAgainWhenItChanges) {
+  WriteFile(File, "{k}1\nfirst\n");
+  Spot spot(100, 100, "k");
+  const Frame before = Snapshot();
+  const Frame first = ShowAndTake(spot);
+  EXPECT_GT(Differences(first, before), 0);
+  platform::ClearKeyboard();
+  platform::testing::FailNth(platform::testing::FileOp::Open, 1);
+  EXPECT_EQ(Differences(ShowAndTake(spot), first), 0);
+  platform::testing::ClearFaults();
+  platform::ClearKeyboard();
+
+  std::ofstream(File, std::ios::binary | std::ios::trunc) << "{k}1\nthe second text\n";
+  const Frame edited = ShowAndTake(spot);
+  EXPECT_GT(Differences(edited, first), 0);
+  EXPECT_GT(Differences(edited, before), 0);
+  platform::ClearKeyboard();
+
+  std::filesystem::rename(File, File + ".away");
+  EXPECT_EQ(Differences(ShowAndTake(spot), before), 0);
+  platform::ClearKeyboard();
+  std::filesystem::rename(File + ".away", File);
+  EXPECT_EQ(Differences(ShowAndTake(spot), edited), 0);
+  platform::ClearKeyboard();
+  EXPECT_EQ(Differences(Snapshot(), before), 0);
+  EXPECT_EQ(HeapGrowth(), 0u);
 }
 
 TEST_F(HintTest, StrokedHintFontShowsAndClosesLikeTheBitmapFont) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/data_file_cache.h"
 #include "platform/speaker.h"
 #include "toolkit/group.h"
 #include "toolkit/picture_file.h"
@@ -97,6 +98,7 @@ TEST_F(PictureTest, LoadPictureTakesTheFileAsItsBuffer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     platform::RemoveFile(File);
+    platform::ForgetDataFiles();
     ForgetFile(File);
     platform::testing::ClearFaults();
     platform::HeapSetBudget(platform::DefaultHeapBudget);
@@ -128,6 +130,33 @@ TEST_F(PictureTest, LoadPictureTakesTheFileAsItsBuffer) {
     EXPECT_EQ(std::memcmp(image, expected.data(), expected.size()), 0);
     FreePicture(image, w, h);
     EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(HeapGrowth(), 0u);
+  }
+}
+
+// A picture that loaded is kept: later loads copy it without a file operation, also once
+// the file is gone. A load that failed kept nothing, so the next one reads the file.
+TEST_F(PictureTest, APictureIsReadFromTheDiskUntilItHasLoadedOnce) {
+  const std::string bytes = WritePicture(File, 16, 16);
+  ImageBuffer image = nullptr;
+  std::uint8_t w = 0, h = 0;
+  platform::testing::FailNth(platform::testing::FileOp::Read, 2);
+  EXPECT_THROW(LoadPicture(File, image, w, h), platform::RuntimeFailure);
+  platform::testing::ClearFaults();
+  for (const bool fileThere : {true, false}) {
+    SCOPED_TRACE(fileThere ? "read from the disk" : "kept");
+    if (!fileThere) {
+      platform::RemoveFile(File);
+      platform::testing::FailNth(platform::testing::FileOp::Open, 1);
+    }
+    LoadPicture(File, image, w, h);
+    platform::testing::ClearFaults();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(w, 15);
+    EXPECT_EQ(h, 15);
+    ASSERT_EQ(HeapGrowth(), bytes.size());
+    EXPECT_EQ(std::memcmp(image, bytes.data(), bytes.size()), 0);
+    FreePicture(image, w, h);
     EXPECT_EQ(HeapGrowth(), 0u);
   }
 }

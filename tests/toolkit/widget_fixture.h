@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/data_file_cache.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
@@ -171,11 +172,13 @@ class WidgetTest : public ::testing::Test {
     return std::string("widgets_") + test->test_suite_name() + "_" + test->name() + "." + extension;
   }
 
-  // Writes a file in the current directory and removes it when the test ends.
+  // Writes a file in the current directory and removes it when the test ends; the game
+  // reads it afresh.
   void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out << bytes;
     files_.push_back(name);
+    platform::ForgetDataFiles();
   }
   void ForgetFile(const std::string& name) { files_.push_back(name); }
 

@@ -40,7 +40,7 @@ function check(ok, what) {
 // Runs the script `lines` in a fresh copy of the data files, with `files` put beside them
 // first; a line "shot" becomes a shot of its own. Returns the last line the replay printed
 // and the PNG bytes of every shot in order.
-function replay(lines, {files = {}} = {}) {
+function replay(lines, {files = {}, flags = []} = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortel-web-'));
   try {
     for (const name of fs.readdirSync(dataDir)) {
@@ -50,7 +50,7 @@ function replay(lines, {files = {}} = {}) {
     let shot = 0;
     const script = lines.map((line) => (line === 'shot' ? `shot shot${shot++}.png` : line));
     fs.writeFileSync(path.join(dir, 'run.script'), script.join('\n') + '\n');
-    const run = spawnSync(replayProgram, ['run.script'], {cwd: dir, encoding: 'utf8'});
+    const run = spawnSync(replayProgram, [...flags, 'run.script'], {cwd: dir, encoding: 'utf8'});
     if (run.status !== 0) throw new Error(`vortel-replay failed: ${run.stdout}${run.stderr}`);
     return {
       last: run.stdout.trimEnd().split('\n').pop(),
@@ -62,8 +62,8 @@ function replay(lines, {files = {}} = {}) {
 }
 
 // The shots of `lines` played after the seed.
-const replayShots = (lines, {files = {}, seed = Seed} = {}) =>
-    replay([`seed ${seed}`, ...lines], {files}).shots;
+const replayShots = (lines, {files = {}, seed = Seed, flags = []} = {}) =>
+    replay([`seed ${seed}`, ...lines], {files, flags}).shots;
 
 // The recording's lines with a shot at `atUs` on its clock, its times left as they are.
 function withShotAt(text, atUs) {
@@ -245,13 +245,14 @@ async function drag(page, [c0, r0], [c1, r1], how) {
   }
 }
 
-// The board as read from the canvas: 0 empty, else the ball's colour.
+// The board as read from the canvas: 0 empty, else the ball's colour (read beside the
+// ball's centre, where a colour mark may be).
 async function board(page) {
   const canvas = await colours(page, null);
   const cells = [];
   for (let c = 1; c <= 8; c++) {
     for (let r = 1; r <= 8; r++) {
-      const colour = canvas[cellY(r) * 640 + cellX(c)];
+      const colour = canvas[cellY(r) * 640 + cellX(c) + 8];
       cells.push({c, r, ball: colour >= 8 && colour <= 15 ? colour : 0});
     }
   }
@@ -537,6 +538,100 @@ async function errorsOnThePage(context) {
   await closed.close();
 }
 
+// The four settings under the canvas: each does what the window's key does, the same
+// pictures as vortel-replay with the same settings, kept across reloads.
+async function settingsOnThePage(context) {
+  const page = await open(context);
+  const boxes = () => page.evaluate(() =>
+      ['marks', 'keyboard', 'click', 'fill'].map((n) => document.getElementById('set-' + n).checked));
+  check(String(await boxes()) === 'false,false,false,false', 'every setting starts off');
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  await page.click('#set-marks');
+  const focus = await page.evaluate(() => document.activeElement?.tagName);
+  await startGame(page);
+  const start = ['key enter', `wait ${IntroMs}`];
+  let [png] = replayShots([...start, 'shot'], {flags: ['--marks']});
+  let result = await matches(page, png, 10000);
+  check(result.ok && focus !== 'INPUT',
+        `with marks the canvas equals vortel-replay --marks, the keys left with the game${detail(result)}`);
+
+  // Kept: after a reload marks are on from the start.
+  await page.reload();
+  await startGame(page);
+  check(String(await boxes()) === 'true,false,false,false', 'after a reload the marks box is ticked');
+  result = await matches(page, png, 10000);
+  check(result.ok, `after a reload marks are on from the start${detail(result)}`);
+  const recorded = await page.evaluate(() =>
+      new TextDecoder().decode(Module.FS.readFile(Module.vortelPage.recordingFile)));
+  check(/\ntable [^\n]*\nmarks on\n/.test(recorded), 'the page records that marks were on');
+
+  // Keyboard play: the cursor walks to a ball, Space picks it up, Enter puts it down.
+  await page.click('#set-keyboard');
+  const move = neighbourMove(await board(page), 2);
+  const keys = [];
+  const walk = ([c0, r0], [c1, r1]) => {
+    for (let c = c0; c < c1; c++) keys.push('ArrowRight');
+    for (let c = c0; c > c1; c--) keys.push('ArrowLeft');
+    for (let r = r0; r < r1; r++) keys.push('ArrowDown');
+    for (let r = r0; r > r1; r--) keys.push('ArrowUp');
+  };
+  keys.push('ArrowDown');  // shows the cursor on the top left cell
+  walk([1, 1], move[0]);
+  keys.push(' ');
+  walk(move[0], move[1]);
+  keys.push('Enter');
+  const scriptName = {ArrowRight: 'right', ArrowLeft: 'left', ArrowDown: 'down', ArrowUp: 'up',
+                      ' ': 'space', Enter: 'enter'};
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await sleep(120);
+  }
+  await settle(page);
+  const played = [...start, 'keyboard on', ...keys.flatMap((k) => [`key ${scriptName[k]}`, 'wait 120']),
+                  'wait 1500'];
+  [png] = replayShots([...played, 'shot'], {flags: ['--marks']});
+  result = await matches(page, png, 5000);
+  const cellAt = (cells, [c, r]) => cells.find((cell) => cell.c === c && cell.r === r).ball;
+  const moved = cellAt(await board(page), move[1]);
+  check(result.ok && moved !== 0,
+        `a move by keyboard play on the page is the move vortel-replay makes${detail(result)}`);
+
+  // Tap to move: one tap picks the ball up, the next puts it down.
+  await page.click('#set-keyboard');
+  await page.click('#set-click');
+  const tap = neighbourMove(await board(page), 5);
+  const o = await canvasOrigin(page);
+  for (const [c, r] of tap) {
+    await page.touchscreen.tap(o.x + cellX(c) * o.scale, o.y + cellY(r) * o.scale);
+    await sleep(300);
+  }
+  await settle(page);
+  const tapped = [...played, 'keyboard off', 'click-to-move on',
+                  ...tap.flatMap(([c, r]) => [`click ${cellX(c)} ${cellY(r)}`]), 'wait 1500', 'shot'];
+  [png] = replayShots(tapped, {flags: ['--marks']});
+  result = await matches(page, png, 5000);
+  check(result.ok && cellAt(await board(page), tap[1]) !== 0,
+        `two taps move a ball with click to move, as vortel-replay does${detail(result)}`);
+
+  // Fill: the canvas takes the stage in its own proportions, smoothed.
+  await page.click('#set-fill');
+  await sleep(300);
+  const fitted = await page.evaluate(() => {
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    return {sw: stage.width, sh: stage.height, w: r.width, h: r.height,
+            smooth: canvas.style.imageRendering === 'auto'};
+  });
+  const fills = (Math.abs(fitted.w - fitted.sw) <= 1 || Math.abs(fitted.h - fitted.sh) <= 1) &&
+                Math.abs(fitted.w * 3 - fitted.h * 4) <= 4 && fitted.smooth;
+  check(fills, `fill: the canvas fills the page in its proportions (${JSON.stringify(fitted)})`);
+  await page.reload();
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  check(String(await boxes()) === 'true,false,true,true', 'after a reload the ticked boxes are kept');
+  await page.close();
+}
+
 // --- The run --------------------------------------------------------------------------------
 
 const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
@@ -557,7 +652,8 @@ const browser = await puppeteer.launch({
 try {
   const only = process.env.VORTEL_PAGE_TEST;
   const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
-                 recordingReplays, errorsOnThePage].filter((test) => !only || test.name === only);
+                 recordingReplays, errorsOnThePage, settingsOnThePage]
+                    .filter((test) => !only || test.name === only);
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
   // after the other, so that no page competes with another for the processor.
   for (const test of tests) {

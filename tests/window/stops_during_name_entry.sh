@@ -64,7 +64,9 @@ open_name_entry() {
   # Under the sanitizers, leaks are not counted here: the window system's libraries, which
   # SDL loads and unloads, keep memory the sanitizer cannot even name. The game's own heap
   # is checked by the headless tests.
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$vortel" 2> stderr.txt &
+  # The player's own settings stay out of it: a scratch home and settings folder.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy HOME="$PWD" \
+    XDG_CONFIG_HOME="$PWD/config" "$vortel" 2> stderr.txt &
   game_pid=$!
   local window=""
   for _ in $(seq 100); do

@@ -50,11 +50,12 @@ void Push(SDL_Event e) {
   SDL_PushEvent(&e);
 }
 
-void KeyDown(SDL_Keycode sym) {
+void KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
   e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
   Push(e);
 }
 
@@ -116,6 +117,9 @@ class Player : public platform::Backend {
   using Step = std::function<int()>;
 
   explicit Player(platform::Backend& window) : window_(window) { Session(); }
+  // The session that turns the play modes on and off with the window's keys.
+  struct WithModes {};
+  Player(platform::Backend& window, WithModes) : window_(window) { ModesSession(); }
 
   int LongJumps() const { return longJumps_; }
   int Moves() const { return moves_; }
@@ -168,14 +172,74 @@ class Player : public platform::Backend {
     Then([this] { return PlanMove(), 0; });
   }
 
-  void Drag(int c, int r, int toC, int toR) {
+  // Marks on; a move by keyboard play, one by click to move and one dragged; marks off.
+  void ModesSession() {
+    Then([] { return MoveTo(RestX, RestY), 100; });
+    Key(SDLK_RETURN, 9500);  // past the intro
+    Then([] { return KeyDown(SDLK_m, KMOD_LCTRL), 300; });
+    Then([] { return KeyDown(SDLK_k, KMOD_LCTRL), 300; });
+    Then([this] {
+      return NextMove([this](int c, int r, int toC, int toR) { ByKeys(c, r, toC, toR); }), 0;
+    });
+    Then([] { return KeyDown(SDLK_k, KMOD_LCTRL), 300; });
+    Then([] { return KeyDown(SDLK_t, KMOD_LCTRL), 300; });
+    Then([this] {
+      return NextMove([this](int c, int r, int toC, int toR) { ByClicks(c, r, toC, toR); }), 0;
+    });
+    Then([] { return KeyDown(SDLK_t, KMOD_LCTRL), 300; });
+    Then([this] {
+      return NextMove([this](int c, int r, int toC, int toR) { Drag(c, r, toC, toR, false); }), 0;
+    });
+    Then([] { return KeyDown(SDLK_m, KMOD_LCTRL), 300; });
+    Key(SDLK_ESCAPE, 800);  // the quit question, yes
+    Key(SDLK_RETURN, 0);
+  }
+
+  // A ball and an empty neighbour of it, from the board as it is now; the move's steps
+  // go first in the queue.
+  void NextMove(const std::function<void(int, int, int, int)>& move) {
+    std::deque<Step> rest = std::move(steps_);
+    steps_.clear();
+    for (int c = 1; c <= 8 && steps_.empty(); ++c)
+      for (int r = 1; r <= 8 && steps_.empty(); ++r)
+        for (int dc = -1; dc <= 1 && steps_.empty(); ++dc)
+          for (int dr = -1; dr <= 1 && steps_.empty(); ++dr)
+            if (Ball(c, r) && Empty(c + dc, r + dr)) move(c, r, c + dc, r + dr);
+    for (Step& step : rest) steps_.push_back(std::move(step));
+  }
+
+  // Keyboard play from the cursor's start on the top left cell (the first key shows it).
+  void ByKeys(int c, int r, int toC, int toR) {
+    ++moves_;
+    Key(SDLK_DOWN, 60);
+    const auto walk = [this](int fromC, int fromR, int toC, int toR) {
+      for (int i = fromC; i < toC; ++i) Key(SDLK_RIGHT, 60);
+      for (int i = fromC; i > toC; --i) Key(SDLK_LEFT, 60);
+      for (int i = fromR; i < toR; ++i) Key(SDLK_DOWN, 60);
+      for (int i = fromR; i > toR; --i) Key(SDLK_UP, 60);
+    };
+    walk(1, 1, c, r);
+    Then([] { return Text(' '), 100; });
+    walk(c, r, toC, toR);
+    Key(SDLK_RETURN, 1500);
+  }
+
+  void ByClicks(int c, int r, int toC, int toR) {
+    ++moves_;
+    Click(CellX(c), CellY(r));
+    Then([=] { return MoveTo(CellX(toC), CellY(toR)), 100; });
+    Click(CellX(toC), CellY(toR));
+    Then([] { return MoveTo(RestX, RestY), 1500; });
+  }
+
+  void Drag(int c, int r, int toC, int toR, bool planNext = true) {
     ++moves_;
     Then([=] { return MoveTo(CellX(c), CellY(r)), 50; });
     Then([] { return Button(true), 100; });
     Then([=] { return MoveTo(CellX(toC), CellY(toR)), 100; });
     Then([] { return Button(false), 100; });
     Then([] { return MoveTo(RestX, RestY), 1500; });
-    Then([this] { return PlanMove(), 0; });
+    if (planNext) Then([this] { return PlanMove(), 0; });
   }
 
   // The next move from the board as it stands: a long jump when one is open (two at
@@ -254,6 +318,7 @@ struct Session {
   Bytes Frame;
   int LongJumps = 0, Moves = 0;
   bool GameOver = false;
+  int Score = 0;  // at the end
 };
 
 Bytes CurrentFrame() {
@@ -271,7 +336,7 @@ platform::WindowBackend::Options TestWindow() {
 }
 
 // The player's session in the window, recorded into `fileName`.
-Session RecordInWindow(const std::string& fileName) {
+Session RecordInWindow(const std::string& fileName, bool withModes = false) {
   Session session;
   const auto recorder = OpenRecording(fileName);
   EXPECT_NE(recorder, nullptr);
@@ -282,7 +347,11 @@ Session RecordInWindow(const std::string& fileName) {
   session.Code = platform::RunInWindow(
       [&] {
         platform::Backend& window = platform::ActiveBackend();
-        player.emplace(window);
+        if (withModes) {
+          player.emplace(window, Player::WithModes{});
+        } else {
+          player.emplace(window);
+        }
         platform::InstallBackend(&*player);
         struct Back {
           platform::Backend& Window;
@@ -292,6 +361,7 @@ Session RecordInWindow(const std::string& fileName) {
       },
       TestWindow());
   session.Frame = CurrentFrame();
+  session.Score = Score;
   if (player) {
     session.LongJumps = player->LongJumps();
     session.Moves = player->Moves();
@@ -430,6 +500,30 @@ TEST_F(RecordingTest, RecordedSessionReplaysExactlyHeadlessAndInTheWindow) {
   EXPECT_EQ(ReadFileBytes("vortel.res"), table);
 }
 
+TEST_F(RecordingTest, PlayModesTurnedOnInTheWindowAreRecordedAndReplayWithoutFlags) {
+  const Session session = RecordInWindow("modes.rec", true);
+  ASSERT_EQ(session.Code, 0);
+  // Each move took its turn of three balls.
+  EXPECT_EQ(session.Moves, 3);
+  EXPECT_EQ(session.Score, 3 + 3 * 3);
+  const std::string recording = testsupport::ReadFileText("modes.rec");
+  for (const char* line : {"\nmarks on\n", "\nkeyboard on\n", "\nkeyboard off\n",
+                           "\nclick-to-move on\n", "\nclick-to-move off\n", "\nmarks off\n"})
+    EXPECT_NE(recording.find(line), std::string::npos) << line;
+  // The window's keys never reach the program.
+  EXPECT_EQ(recording.find("code "), std::string::npos);
+
+  testsupport::ResetPlatform();
+  const Replay replay = ReplayHeadless(recording);
+  EXPECT_EQ(replay.Result.How, platform::ScriptedRunResult::Exited);
+  EXPECT_TRUE(replay.Frame == session.Frame) << "the final frames differ";
+
+  testsupport::ResetPlatform();
+  Bytes watched;
+  EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
+  EXPECT_TRUE(watched == session.Frame) << "the final frames differ";
+}
+
 TEST_F(RecordingTest, RecordingCutByAKillReplaysToItsLastLine) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -483,8 +577,11 @@ TEST_F(RecordingTest, RecordingThatCannotBeMadeStopsBeforeTheWindow) {
     SCOPED_TRACE(c.File);
     if (!c.TableThere) fs::remove("vortel.res");
     // Without a display: had the window been tried, it would have said so.
-    const std::string command = std::string("SDL_VIDEODRIVER=no-such-display ") + VORTEL_PROGRAM +
-                                " --record " + c.File + " 2>&1";
+    // A scratch home and settings folder: the player's own settings stay out of it.
+    const std::string command =
+        std::string(
+            "SDL_VIDEODRIVER=no-such-display HOME=\"$PWD\" XDG_CONFIG_HOME=\"$PWD/config\" ") +
+        VORTEL_PROGRAM + " --record " + c.File + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string said;

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/input.h"
+#include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 #include "support/platform_reset.h"
 #include "support/small_file_system.h"
@@ -76,6 +78,49 @@ TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
   platform::RemoveInputListener(recorder.get());
   platform::PushKeyCode('b');
   EXPECT_EQ(testsupport::ReadFileText("session.rec").find("key b"), std::string::npos);
+}
+
+TEST_F(InputRecorderTest, PlayModesInForceAndTheirChangesAreRecordedAndReplayed) {
+  using platform::PlayMode;
+  std::string error;
+  auto recorder = platform::InputRecorder::Create("modes.rec", "vortel test", error);
+  ASSERT_NE(recorder, nullptr) << error;
+  platform::SetPlayMode(PlayMode::ClickToMove, true);
+  recorder->Begin(5, std::nullopt);
+  platform::AddInputListener(recorder.get());
+  platform::Delay(3);
+  platform::SetPlayMode(PlayMode::Marks, true);
+  platform::SetPlayMode(PlayMode::Marks, true);  // no change: no line
+  platform::Delay(4);
+  platform::SetPlayMode(PlayMode::ClickToMove, false);
+  platform::RemoveInputListener(recorder.get());
+  const std::string recording = testsupport::ReadFileText("modes.rec");
+  EXPECT_EQ(recording,
+            "# vortel test\n"
+            "seed 5\n"
+            "table none\n"
+            "click-to-move on\n"
+            "wait 3\n"
+            "marks on\n"
+            "wait 4\n"
+            "click-to-move off\n");
+
+  // Played back, each mode changes at its moment.
+  testsupport::ResetPlatform();
+  platform::HeadlessBackend backend(platform::ParseScript(recording));
+  const auto modes = [] {
+    return std::string(platform::PlayModeOn(PlayMode::Marks) ? "m" : "-") +
+           (platform::PlayModeOn(PlayMode::Keyboard) ? "k" : "-") +
+           (platform::PlayModeOn(PlayMode::ClickToMove) ? "c" : "-");
+  };
+  backend.ClockAdvanced(0);
+  EXPECT_EQ(modes(), "--c");
+  backend.ClockAdvanced(2999);
+  EXPECT_EQ(modes(), "--c");
+  backend.ClockAdvanced(3000);
+  EXPECT_EQ(modes(), "m-c");
+  backend.ClockAdvanced(7000);
+  EXPECT_EQ(modes(), "m--");
 }
 
 TEST_F(InputRecorderTest, APauseLongerThanAWaitLineIsSeveralLinesAndReplays) {

@@ -16,7 +16,7 @@ using platform::ScriptAction;
 
 // One action per line as "time kind a b file", for comparing whole timelines.
 std::string Timeline(const platform::InputScript& script) {
-  static const char* const kinds[] = {"move", "down", "up", "key", "ext", "shot"};
+  static const char* const kinds[] = {"move", "down", "up", "key", "ext", "shot", "mode"};
   std::ostringstream out;
   for (const ScriptAction& action : script.Actions) {
     out << action.AtUs / 1000 << ' ' << kinds[action.What] << ' ' << action.A;
@@ -144,6 +144,10 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirNumber) {
       {"type \n", 1},
       {"type a\tb\n", 1},
       {"# ok\nkey a\ntypo x\n", 3},
+      {"marks\n", 1},
+      {"marks yes\n", 1},
+      {"keyboard on off\n", 1},
+      {"click-to-move\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -155,6 +159,29 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirNumber) {
       EXPECT_EQ(std::string(error.what()).rfind("script line " + std::to_string(c.Line) + ": ", 0),
                 0u)
           << error.what();
+    }
+  }
+}
+
+TEST(InputScriptTest, PlayModeLinesTurnAModeOnOrOffAtTheirMoment) {
+  const auto script = ParseScript(
+      "marks on\n"
+      "wait 10\n"
+      "keyboard on\n"
+      "click-to-move on  # and off again\n"
+      "wait 5\n"
+      "click-to-move off\n");
+  EXPECT_EQ(Timeline(script),
+            "0 mode 0 1\n"
+            "10 mode 1 1\n"
+            "10 mode 2 1\n"
+            "15 mode 2 0\n");
+  for (const platform::PlayMode mode : platform::AllPlayModes) {
+    for (const bool on : {true, false}) {
+      const auto back = ParseScript(platform::PlayModeLine(mode, on));
+      ASSERT_EQ(back.Actions.size(), 1u);
+      EXPECT_EQ(back.Actions[0].A, static_cast<int>(mode));
+      EXPECT_EQ(back.Actions[0].B, on ? 1 : 0);
     }
   }
 }

@@ -28,6 +28,8 @@
 #include "platform/folder_lock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/play_modes.h"
+#include "platform/player_settings.h"
 #include "platform/program_run.h"
 #include "platform/runtime_error.h"
 #include "platform/screenshot.h"
@@ -364,6 +366,142 @@ TEST_F(WindowBackendTest, PointerFollowsTheFrameIntoALetterboxedWindow) {
   SDL_GetMouseState(&handX, &handY);
   EXPECT_EQ(handX, 20);
   EXPECT_EQ(handY, 110 + 100);
+}
+
+TEST_F(WindowBackendTest, PlayModeKeysTurnTheModesOnAndOffAndSaySoInTheTitle) {
+  using platform::PlayMode;
+  testsupport::ScopedWorkDir dir;
+  const std::string file = (dir.Path() / "settings").string();
+  platform::PlayerSettings saved;
+  saved.Set(PlayMode::Keyboard, true);  // as the file has it; a flag turned it off
+  platform::SettingsKeeper keeper(file, saved);
+  WindowBackend::Options options;
+  options.Sound = false;
+  options.Signals = false;
+  options.Keeper = &keeper;
+  Open(options);
+  const struct {
+    SDL_Keycode Sym;
+    PlayMode Mode;
+    const char* Says;
+  } keys[] = {{SDLK_m, PlayMode::Marks, "colour marks on"},
+              {SDLK_t, PlayMode::ClickToMove, "click to move on"},
+              {SDLK_k, PlayMode::Keyboard, "keyboard play on"},
+              {SDLK_m, PlayMode::Marks, "colour marks off"}};
+  for (const auto& key : keys) {
+    SCOPED_TRACE(key.Says);
+    const bool was = platform::PlayModeOn(key.Mode);
+    PushKeyDown(key.Sym, KMOD_LCTRL);
+    backend_->HandleEvents();
+    EXPECT_NE(platform::PlayModeOn(key.Mode), was);
+    EXPECT_NE(backend_->Title().find(key.Says), std::string::npos) << backend_->Title();
+    EXPECT_TRUE(DrainKeys().empty()) << "the key reached the program";
+  }
+  // What the keys changed is kept; the keyboard, never touched here, stays as saved.
+  const platform::PlayerSettings kept = platform::ReadSettings(file);
+  EXPECT_FALSE(kept.On(PlayMode::Marks));
+  EXPECT_TRUE(kept.On(PlayMode::Keyboard));
+  EXPECT_TRUE(kept.On(PlayMode::ClickToMove));
+  // Ctrl with Alt is AltGr, which types: no window key.
+  PushKeyDown(SDLK_m, KMOD_LCTRL | KMOD_RALT);
+  backend_->HandleEvents();
+  EXPECT_FALSE(platform::PlayModeOn(PlayMode::Marks));
+
+  // Watching a recording, the recording's modes hold.
+  platform::ResetPlayModes();
+  const platform::InputScript script = platform::ParseScript("wait 1000\n");
+  options.Replay = &script;
+  options.Keeper = nullptr;
+  Open(options);
+  PushKeyDown(SDLK_m, KMOD_LCTRL);
+  backend_->HandleEvents();
+  EXPECT_FALSE(platform::PlayModeOn(PlayMode::Marks));
+  EXPECT_NE(backend_->Title().find("as recorded"), std::string::npos) << backend_->Title();
+}
+
+TEST_F(WindowBackendTest, FillingAWindowOfNoWholeMultipleKeepsThePointerUnderTheHand) {
+  StartGraphics();
+  FillScreen(2);
+  platform::MouseReset();
+  platform::MouseShow();
+  PushKeyDown(SDLK_f, KMOD_LCTRL);
+  backend_->HandleEvents();
+  EXPECT_TRUE(backend_->Filling());
+  EXPECT_TRUE(DrainKeys().empty());
+  SDL_SetWindowSize(SDL_GetWindowFromID(backend_->WindowId()), 1000, 700);
+  backend_->HandleEvents();
+  int w = 0, h = 0;
+  backend_->ReadPixels(w, h);
+  ASSERT_EQ(w, 1000);
+  ASSERT_EQ(h, 700);
+  // 700 high is 933 wide in the frame's proportions: bars only left and right.
+  const int left = (1000 - 933) / 2;
+  EXPECT_EQ(PixelAt(left - 1, 350), 0xFF000000u);
+  EXPECT_EQ(PixelAt(left + 933, 350), 0xFF000000u);
+  for (const auto& [x, y] : {std::pair{left, 0}, std::pair{left + 932, 699}, std::pair{500, 0}})
+    EXPECT_EQ(PixelAt(x, y), Opaque(2)) << x << "," << y;
+
+  // The hand anywhere over the picture: the pointer on the frame pixel shown there, and
+  // the arrow drawn from there (its white inside, the green beside it).
+  PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  const double scale = 933.0 / 640;
+  for (const auto& [handX, handY] : {std::pair{left + 10, 20}, std::pair{501, 350},
+                                     std::pair{left + 901, 650}, std::pair{777, 123}}) {
+    SCOPED_TRACE(std::to_string(handX) + "," + std::to_string(handY));
+    PushMotion(handX, handY, 1, 1);
+    backend_->HandleEvents();
+    const platform::MouseDriverState pointer = platform::MouseState();
+    EXPECT_EQ(pointer.X, static_cast<int>((handX + 0.5 - left) / scale));
+    EXPECT_EQ(pointer.Y, static_cast<int>((handY + 0.5) / scale));
+    // The hand is inside the pixel it points at, as the picture shows it.
+    EXPECT_LE(left + pointer.X * scale, handX + 0.5);
+    EXPECT_GT(left + (pointer.X + 1) * scale, handX + 0.5);
+    const auto at = [&](double frameX, double frameY) {
+      return PixelAt(static_cast<int>(left + frameX * scale), static_cast<int>(frameY * scale));
+    };
+    if (pointer.X + 4 < 640 && pointer.Y + 8 < 480) {
+      EXPECT_EQ(at(pointer.X + 3.5, pointer.Y + 7.5), 0xFFFFFFFFu);
+      EXPECT_EQ(at(pointer.X + 11.5, pointer.Y + 3.5), Opaque(2));
+    }
+  }
+
+  // Back to whole-number scaling: the 640 x 480 frame, centred.
+  PushKeyDown(SDLK_f, KMOD_LCTRL);
+  backend_->HandleEvents();
+  EXPECT_FALSE(backend_->Filling());
+  EXPECT_EQ(PixelAt(179, 350), 0xFF000000u);
+  EXPECT_EQ(PixelAt(180, 110), Opaque(2));
+}
+
+TEST_F(WindowBackendTest, TheWindowsSizeIsKeptWhenThePlayerChangesIt) {
+  testsupport::ScopedWorkDir dir;
+  const std::string file = (dir.Path() / "settings").string();
+  platform::SettingsKeeper keeper(file, platform::PlayerSettings{});
+  WindowBackend::Options options;
+  options.Sound = false;
+  options.Signals = false;
+  options.Keeper = &keeper;
+  options.Width = 900;
+  options.Height = 650;
+  Open(options);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(SDL_GetWindowFromID(backend_->WindowId()), &w, &h);
+  EXPECT_EQ(w, 900);
+  EXPECT_EQ(h, 650);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "opened as kept: nothing to keep";
+  SDL_SetWindowSize(SDL_GetWindowFromID(backend_->WindowId()), 1000, 700);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_RESIZED;
+  e.window.data1 = 1000;
+  e.window.data2 = 700;
+  SDL_PushEvent(&e);
+  backend_->HandleEvents();
+  backend_.reset();  // kept at the latest when the window goes
+  platform::InstallBackend(nullptr);
+  const platform::PlayerSettings kept = platform::ReadSettings(file);
+  EXPECT_EQ(kept.WindowWidth, 1000);
+  EXPECT_EQ(kept.WindowHeight, 700);
 }
 
 TEST_F(WindowBackendTest, OnlyChangesArePresentedAndOnlyNewFramesUploaded) {

@@ -37,8 +37,9 @@ rm -f "$work/vortel.res"
 
 start_game() {
   # Leaks inside the X and GL libraries are not the game's.
-  (cd "$work" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$program") \
-    2>>"$work/game.err" &
+  # With a scratch home and settings folder: the player's own settings stay out of it.
+  (cd "$work" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 HOME="$work" \
+    XDG_CONFIG_HOME="$work/config" "$program") 2>>"$work/game.err" &
   game_pid=$!
   window=""
   for _ in $(seq 600); do  # up to 30 s: a loaded machine (a parallel test run) is slow
