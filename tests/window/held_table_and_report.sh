@@ -166,6 +166,8 @@ xdotool windowsize "$window" 640 480
 wait "$holder_pid"
 holder_pid=""
 wait_title '^VORTEL$' 50 || fail "title after: $(xdotool getwindowname "$window")"
+# The note goes when the lock is taken; the table is written right after.
+for _ in $(seq 50); do [ "$(table_leader)" = "Kim 150" ] && break; sleep 0.1; done
 [ "$(table_leader)" = "Kim 150" ] || fail "table: $(table_leader)"
 kill -TERM "$game_pid"
 game_end
