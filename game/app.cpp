@@ -11,6 +11,7 @@
 #include "game/intro.h"
 #include "game/main_screen.h"
 #include "game/scores.h"
+#include "game/session_progress.h"
 #include "game/state.h"
 #include "platform/clock.h"
 #include "platform/play_modes.h"
@@ -37,6 +38,7 @@ GameApplication::GameApplication(const std::string& driverPath) {
   ShowMouse();
   platform::Randomize();
   ResetGameState();
+  StartSession();
   CreateScoreFile();
   ReadScoreTable();
   BuildMainScreen(*this);
@@ -115,6 +117,7 @@ void GameApplication::DropTurn(Event& event) {
   if (RemoveAllLines()) {
     event.What = EvNothing;
     DropCounter = 1;
+    TurnCompleted();
     return;
   }
   int column, row, colour;
@@ -138,6 +141,7 @@ void GameApplication::DropTurn(Event& event) {
   RemoveAllLines();
   TestBoardFull();
   if (BoardFull) event.What = EvGameOver;
+  if (event.What != EvDropBalls) TurnCompleted();
 }
 
 void GameApplication::AskQuit(Event& event) {
@@ -151,8 +155,12 @@ void GameApplication::AskQuit(Event& event) {
 // Below the table's lowest score nothing happens: the full board waits, re-tested every
 // turn, until the player starts a new game or quits.
 void GameApplication::GameOver(Event& event) {
-  if (Score <= LowestScore) return;
+  if (Score <= LowestScore) {
+    GameEnded({std::nullopt, Score});
+    return;
+  }
   RunNameEntry(*this, NameEntryKind::AfterGameOver);
+  GameEnded({PlayerName, Score});
   event.What = EvNewGame;
   Score = 0;
 }
@@ -163,8 +171,11 @@ void GameApplication::AskNewGame(Event& event) {
   if (answer != DialogOk) return;
   if (Score >= LeaderScore) {
     RunNameEntry(*this, NameEntryKind::OnNewGame);
+    GameEnded({PlayerName, Score});
     Score = 0;
   }
+  GameEnded({std::nullopt, Score});
+  GameStarted();
   for (int column = 1; column <= BoardCells; ++column) {
     for (int row = 1; row <= BoardCells; ++row) Board[column][row] = EmptyCell;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kept_games.h"
 #include "game/main_screen.h"
 #include "game/scores.h"
 #include "game/state.h"
@@ -115,12 +116,14 @@ void RunNameEntry(Group& app, NameEntryKind kind) {
   } catch (const platform::WindowClosed&) {
     takeName();
     InsertScore();
+    KeepEnteredGame(PlayerName, Score);
     throw;
   }
   takeName();
   window.reset();
 
   InsertScore();
+  KeepEnteredGame(PlayerName, Score);
   ReadScoreTable();
   DrawInfoBar();
 }

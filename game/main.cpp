@@ -2,12 +2,15 @@
 // player's settings read at the start and what the player changes in the window kept.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "game/command_line.h"
+#include "game/kept_games.h"
 #include "game/recorded_table.h"
 #include "game/recording.h"
 #include "game/state.h"
@@ -57,37 +60,90 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
   std::optional<platform::SettingsKeeper> keeper;
   if (replayFile.empty() && !settingsFile.empty()) keeper.emplace(settingsFile, saved);
   options.Keeper = keeper ? &*keeper : nullptr;
-  if (!recordFile.empty()) {
-    const auto recorder = OpenRecording(recordFile);
-    if (!recorder) return 2;
-    return platform::RunInWindow([&] { return RunRecorded(*recorder, ScoreFileLocation, game); },
-                                 options);
+  if (replayFile.empty()) {
+    // Every session is recorded in memory, so that every game that enters the table is kept.
+    const auto session = OpenSessionRecording();
+    KeepGamesFrom(session.get());
+    const std::function<int()> kept = [&] {
+      return session ? RunRecorded(*session, ScoreFileLocation, game) : game();
+    };
+    std::unique_ptr<platform::InputRecorder> recorder;
+    if (!recordFile.empty()) {
+      recorder = OpenRecording(recordFile);
+      if (!recorder) return 2;
+    }
+    const int code = platform::RunInWindow(
+        [&] { return recorder ? RunRecorded(*recorder, ScoreFileLocation, kept) : kept(); },
+        options);
+    KeepGamesFrom(nullptr);
+    return code;
   }
-  if (replayFile.empty()) return platform::RunInWindow(game, options);
 
   const std::optional<platform::InputScript> script =
       platform::LoadScriptFile("vortel", replayFile.c_str(), VortelVersion());
   if (!script) return 2;
+  const std::optional<std::string> bytes = script->HasTable ? script->Table : std::nullopt;
   std::optional<ReplayScoreTable> table;
   try {
-    table.emplace(script->HasTable ? script->Table : std::nullopt);
+    table.emplace(bytes);
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "vortel: %s\n", error.what());
     return 2;
   }
   options.Replay = &*script;
-  return platform::RunInWindow(game, options);
+  // Each run of the watched recording (it starts again when the viewer goes back) plays on
+  // a fresh copy of its table.
+  bool first = true;
+  return platform::RunInWindow(
+      [&] {
+        if (!first) {
+          table.reset();
+          table.emplace(bytes);
+        }
+        first = false;
+        return game();
+      },
+      options);
+}
+
+// The arguments with a file named where the font folder goes (not a folder, before any
+// "--") read as "--replay FILE": the menu entry opens a recording that way.
+std::vector<std::string> WithRecordingOperand(int argc, char** argv) {
+  std::vector<std::string> words(argv, argv + argc);
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--") break;
+    if (word == "--record" || word == "--replay") {
+      ++i;  // its value
+      continue;
+    }
+    std::error_code error;
+    if (word.empty() || word[0] == '-' || std::filesystem::is_directory(word, error) ||
+        !std::filesystem::is_regular_file(word, error))
+      continue;
+    words.insert(words.begin() + static_cast<std::ptrdiff_t>(i), "--replay");
+    break;
+  }
+  return words;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> words = WithRecordingOperand(argc, argv);
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
   std::string recordFile, replayFile;
   bool verbose = false;
   SettingFlag flags;
   std::vector<CommandOption> windowOptions = {
       {"--record", true, [&](const std::string& file) { recordFile = file; }, true},
-      {"--replay", true, [&](const std::string& file) { replayFile = file; }},
+      {"--replay", true,
+       [&](const std::string& file) {
+         replayFile = file;
+         WatchingRecording = true;
+       }},
       {"--verbose", false, [&](const std::string&) { verbose = true; }},
       {"--fill", false, [&](const std::string&) { flags.Fill = true; }},
       {"--no-fill", false, [&](const std::string&) { flags.Fill = false; }},
@@ -105,7 +161,7 @@ int main(int argc, char** argv) {
   }
   // Help, version, usage errors and a score table that cannot be kept need no window.
   return VortelMain(
-      argc, argv,
+      static_cast<int>(words.size()), arguments.data(),
       [&](const std::function<int()>& game) {
         if (!recordFile.empty() && !replayFile.empty()) {
           std::fputs("vortel: --record and --replay cannot be used together\n", stderr);

@@ -11,6 +11,21 @@
 #include "platform/backend.h"
 #include "platform/script/input_script.h"
 #include "platform/script/recording_title.h"
+#include "platform/turn_check.h"
+
+namespace {
+
+std::string RecordingTitle() {
+  return platform::RecordingTitle(VortelVersion());
+}
+
+}  // namespace
+
+std::unique_ptr<platform::InputRecorder> OpenSessionRecording() {
+  auto recorder = platform::InputRecorder::InMemory(RecordingTitle());
+  if (recorder) recorder->Limit(platform::ScriptByteLimit, nullptr);
+  return recorder;
+}
 
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName,
                                                        std::function<void()> cut) {
@@ -21,8 +36,7 @@ std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileNa
     return nullptr;
   }
   std::string error;
-  auto recorder =
-      platform::InputRecorder::Create(fileName, platform::RecordingTitle(VortelVersion()), error);
+  auto recorder = platform::InputRecorder::Create(fileName, RecordingTitle(), error);
   if (!recorder) {
     std::fprintf(stderr, "vortel: %s\n", error.c_str());
     return nullptr;
@@ -35,6 +49,7 @@ int RunRecorded(platform::InputRecorder& recorder, const std::string& tableFile,
                 const std::function<int()>& game) {
   recorder.Begin(platform::ActiveBackend().ClockSeed(), ReadTableBytes(tableFile));
   const platform::ListeningScope listening(recorder);
+  const platform::TurnListening checking(recorder);
   const int code = game();
   recorder.End();
   return code;

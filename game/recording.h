@@ -14,6 +14,10 @@
 std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileName,
                                                        std::function<void()> cut = nullptr);
 
+// The session's recording in the program's memory, that every good game is kept from
+// (game/kept_games.h); cut where a file recording is. Null when no memory stream opens.
+std::unique_ptr<platform::InputRecorder> OpenSessionRecording();
+
 // Runs `game` with `recorder` taking down the session, which starts from the score table
 // in `tableFile`.
 int RunRecorded(platform::InputRecorder& recorder, const std::string& tableFile,

@@ -1,47 +1,137 @@
 // Replays an input script against the game on the headless back-end, to reproduce a run
-// exactly. The folders are the game's own (a game folder, or the data folder with the
-// player's score table); a script with a table line plays on a private copy of it.
+// exactly, to verify a recording's scores or to film it. The folders are the game's own (a
+// game folder, or the data folder with the player's score table); a script with a table
+// line plays on a private copy of it.
 //
 //   vortel-replay [--help] [--shots DIR] [--tones FILE] [--marks] [--keyboard]
-//                 [--click-to-move] SCRIPT [FONTDIR]
+//                 [--click-to-move] [--verify] [--gif OUT.gif [--from N] [--to M]]
+//                 SCRIPT [FONTDIR]
 //
 // The script's shots are written to DIR (default: the current directory). The play modes
 // given are on from the start (a recording says itself which were on, and when); the
 // player's settings are never read or written.
 // The last line on stdout says how the run ended: "quit CODE", "runtime-error CODE" (the
-// report is on stderr) or "script-end". A script with a score table (a recording) plays on
-// a private copy of it. --tones writes the speaker's changes to FILE, one line each: the
-// program time in microseconds and the frequency (0: silence).
+// report is on stderr), "check-failed" (the line and turn are on stderr) or "script-end".
+// --tones writes the speaker's changes to FILE, one line each: the program time in
+// microseconds and the frequency (0: silence). --verify prints a line for each game as it
+// ends and passes over the shots; --gif films the replay.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "game/command_line.h"
 #include "game/game_folders.h"
 #include "game/recorded_table.h"
+#include "game/session_progress.h"
+#include "game/state.h"
 #include "game/vortel_main.h"
+#include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/gif_writer.h"
+#include "platform/headless/replay_gif.h"
 #include "platform/headless/scripted_run.h"
 #include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 #include "platform/script/script_file.h"
+#include "platform/turn_check.h"
 
 namespace {
 
 constexpr const char* UsageLine =
     "usage: vortel-replay [--help] [--shots DIR] [--tones FILE] [--marks] [--keyboard]\n"
-    "                     [--click-to-move] SCRIPT [FONTDIR]\n";
+    "                     [--click-to-move] [--verify] [--gif OUT.gif [--from N] [--to M]]\n"
+    "                     SCRIPT [FONTDIR]\n";
+
+constexpr const char* Description =
+    "\n"
+    "Replays an input script or a recording against the game without a window, on a\n"
+    "virtual clock, as fast as the machine allows.\n"
+    "\n"
+    "  --shots DIR    write the script's shots into DIR (default: the current directory)\n"
+    "  --tones FILE   write the speaker's changes to FILE: program time (us) and Hz\n"
+    "  --marks, --keyboard, --click-to-move\n"
+    "                 play with that setting on from the start\n"
+    "  --verify       print each game as it ends (name, score, turns, version) and check\n"
+    "                 every check line of the recording; shots are passed over\n"
+    "  --gif OUT.gif  film the replay as an animated GIF at the game's speed\n"
+    "  --from N       (with --gif) from the picture just after turn N - 1\n"
+    "  --to M         (with --gif) to the picture just after turn M\n"
+    "\n"
+    "The last line on stdout says how the run ended: quit CODE, runtime-error CODE,\n"
+    "check-failed or script-end (with --verify: verified N checks, or no check lines).\n"
+    "\n"
+    "Exit status: 0 the run ended well; 2 a usage error, or a script or file that cannot be\n"
+    "read or written; 4 a check line of the recording does not hold (stderr names its line\n"
+    "and turn); otherwise the game's runtime error (3, 5, 100, 101, 103, 203; 2 for file\n"
+    "not found).\n";
+
+// A turn number of --from or --to: a whole number from 1.
+std::optional<std::uint32_t> TurnNumber(const std::string& text) {
+  std::uint32_t value = 0;
+  std::size_t used = 0;
+  try {
+    const unsigned long parsed = std::stoul(text, &used);
+    if (used != text.size() || parsed < 1 || parsed > UINT32_MAX || text[0] == '-')
+      return std::nullopt;
+    value = static_cast<std::uint32_t>(parsed);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A name as --verify prints it: quoted, with a quote, a backslash and every byte that is
+// not printable ASCII escaped.
+std::string QuotedName(const std::string& name) {
+  std::string quoted = "\"";
+  for (const char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code < 127 && c != '"' && c != '\\') {
+      quoted += c;
+    } else {
+      static constexpr char hex[] = "0123456789abcdef";
+      quoted += {'\\', 'x', hex[code >> 4], hex[code & 15]};
+    }
+  }
+  return quoted + "\"";
+}
+
+// --verify: one line per game, in order, as each ends; the game still in play when the
+// replay ends last.
+class VerifyReport : public platform::TurnListener {
+ public:
+  void TurnCompleted(std::uint32_t, std::uint32_t) override { ++turns_; }
+  void GameEnded(const GameResult& result) {
+    Print(result.Name ? "name " + QuotedName(*result.Name) : "no name", result.Score);
+  }
+  void Finish() {
+    if (turns_ > 0) Print("not over", Score);
+  }
+
+ private:
+  void Print(const std::string& name, int score) {
+    std::printf("game %d: %s, score %d, turns %u, %.*s\n", ++games_, name.c_str(), score, turns_,
+                static_cast<int>(VortelVersion().size()), VortelVersion().data());
+    std::fflush(stdout);
+    turns_ = 0;
+  }
+
+  int games_ = 0;
+  std::uint32_t turns_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool help = false;
-  std::string shotFolder, tonesName;
+  bool help = false, verify = false;
+  std::string shotFolder, tonesName, gifName, fromText, toText;
   std::vector<platform::PlayMode> modes;
   const CommandOption options[] = {
       {"--help", false, [&](const std::string&) { help = true; }},
@@ -52,14 +142,31 @@ int main(int argc, char** argv) {
        [&](const std::string&) { modes.push_back(platform::PlayMode::Keyboard); }},
       {"--click-to-move", false,
        [&](const std::string&) { modes.push_back(platform::PlayMode::ClickToMove); }},
+      {"--verify", false, [&](const std::string&) { verify = true; }},
+      {"--gif", true, [&](const std::string& value) { gifName = value; }},
+      {"--from", true, [&](const std::string& value) { fromText = value; }},
+      {"--to", true, [&](const std::string& value) { toText = value; }},
   };
   const CommandLine line = ParseCommandLine(argc, argv, options);
   if (help && line.Error.empty()) {
     std::fputs(UsageLine, stdout);
+    std::fputs(Description, stdout);
     return 0;
   }
-  if (!line.Error.empty() || line.Operands.empty() || line.Operands.size() > 2) {
-    if (!line.Error.empty()) std::fprintf(stderr, "vortel-replay: %s\n", line.Error.c_str());
+  std::string usageError = line.Error;
+  std::optional<std::uint32_t> fromTurn = 1, toTurn = 0;
+  if (usageError.empty() && !fromText.empty()) fromTurn = TurnNumber(fromText);
+  if (usageError.empty() && !toText.empty()) toTurn = TurnNumber(toText);
+  if (!usageError.empty()) {
+  } else if ((!fromText.empty() || !toText.empty()) && gifName.empty()) {
+    usageError = "--from and --to go with --gif";
+  } else if (!fromTurn || !toTurn) {
+    usageError = "a turn of --from or --to is a whole number from 1";
+  } else if (*toTurn != 0 && *toTurn < *fromTurn) {
+    usageError = "--to comes before --from";
+  }
+  if (!usageError.empty() || line.Operands.empty() || line.Operands.size() > 2) {
+    if (!usageError.empty()) std::fprintf(stderr, "vortel-replay: %s\n", usageError.c_str());
     std::fputs(UsageLine, stderr);
     return 2;
   }
@@ -72,14 +179,25 @@ int main(int argc, char** argv) {
       platform::LoadScriptFile("vortel-replay", line.Operands[0].c_str(), VortelVersion());
   if (!script) return 2;
   script->ShotFolder = shotFolder;
+  if (verify || !gifName.empty()) {
+    // Verifying and filming write no shots.
+    std::erase_if(script->Actions, [](const platform::ScriptAction& action) {
+      return action.What == platform::ScriptAction::Shot;
+    });
+  }
 
-  std::FILE* tones = nullptr;
-  if (!tonesName.empty()) {
-    if (IsGameFile(tonesName, FindGameFolders("").ScoreTable)) {
-      std::fprintf(stderr, "vortel-replay: '%s' is one of the game's files, not a tone list\n",
-                   tonesName.c_str());
+  // Neither output may be written over the score table or a data file.
+  const std::pair<const std::string*, const char*> outputs[] = {{&tonesName, "a tone list"},
+                                                                {&gifName, "a GIF"}};
+  for (const auto& [name, what] : outputs) {
+    if (!name->empty() && IsGameFile(*name, FindGameFolders("").ScoreTable)) {
+      std::fprintf(stderr, "vortel-replay: '%s' is one of the game's files, not %s\n",
+                   name->c_str(), what);
       return 2;
     }
+  }
+  std::FILE* tones = nullptr;
+  if (!tonesName.empty()) {
     std::string why;
     tones = platform::CreateOutputFile(tonesName, why);
     if (tones == nullptr) {
@@ -98,6 +216,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::unique_ptr<platform::GifWriter> gif;
+  if (!gifName.empty()) {
+    std::string why;
+    std::FILE* file = platform::CreateOutputFile(gifName, why);
+    if (file != nullptr) gif = platform::GifWriter::Create(file, why);
+    if (!gif) {
+      std::fprintf(stderr, "vortel-replay: cannot create '%s': %s\n", gifName.c_str(), why.c_str());
+      if (tones != nullptr) std::fclose(tones);
+      return 2;
+    }
+  }
 
   // The game sees the font folder after a "--", so that a folder named like an option
   // reaches it as a folder.
@@ -106,26 +235,52 @@ int main(int argc, char** argv) {
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
+
+  platform::HeadlessBackend backend(*script);
   unsigned sounding = 0;
-  platform::HeadlessBackend::SpeakerListener listener;
   if (tones != nullptr) {
-    listener = [&](std::uint64_t atUs, unsigned hz) {
+    backend.ListenToSpeaker([&](std::uint64_t atUs, unsigned hz) {
       if (hz == sounding) return;  // the same tone again is no change
       sounding = hz;
       std::fprintf(tones, "%llu %u\n", static_cast<unsigned long long>(atUs), hz);
-    };
+    });
+  }
+  std::optional<platform::ReplayGif> film;
+  std::optional<platform::TurnListening> filming;
+  if (gif) {
+    film.emplace(*gif, *fromTurn, *toTurn);
+    filming.emplace(*film);
+    backend.ListenToClock([&](std::uint64_t nowUs) { film->ClockAdvanced(nowUs); });
+    backend.ListenToClose([&] { film->GraphicsClosing(platform::NowUs()); });
+  }
+  VerifyReport report;
+  std::optional<platform::TurnListening> reporting;
+  if (verify) {
+    reporting.emplace(report);
+    ListenToGameEnds([&](const GameResult& result) { report.GameEnded(result); });
   }
   for (const platform::PlayMode mode : modes) platform::SetPlayMode(mode, true);
-  const platform::ScriptedRunResult result = platform::RunScripted(
-      *script, [&] { return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data()); },
-      listener);
-  bool tonesLost = false;
+  const platform::ScriptedRunResult result = platform::RunScripted(backend, [&] {
+    return VortelMain(static_cast<int>(arguments.size()) - 1, arguments.data());
+  });
+  ListenToGameEnds(nullptr);
+  const std::uint64_t endUs = platform::NowUs();
+  bool outputLost = false;
   if (tones != nullptr) {
-    tonesLost = std::ferror(tones) != 0;
-    tonesLost = std::fclose(tones) != 0 || tonesLost;
-    if (tonesLost) std::fprintf(stderr, "vortel-replay: cannot write '%s'\n", tonesName.c_str());
+    bool lost = std::ferror(tones) != 0;
+    lost = std::fclose(tones) != 0 || lost;
+    if (lost) std::fprintf(stderr, "vortel-replay: cannot write '%s'\n", tonesName.c_str());
+    outputLost = lost;
+  }
+  if (film && !film->Finish(endUs)) {
+    std::fprintf(stderr, "vortel-replay: cannot write '%s'%s\n", gifName.c_str(),
+                 film->Started() ? "" : ": the replay never reached the turn of --from");
+    outputLost = true;
   }
 
+  const bool verified = verify && result.How != platform::ScriptedRunResult::CheckFailed &&
+                        result.How != platform::ScriptedRunResult::RuntimeError;
+  if (verified) report.Finish();
   int code = 0;
   switch (result.How) {
     case platform::ScriptedRunResult::Exited:
@@ -136,9 +291,19 @@ int main(int argc, char** argv) {
       std::printf("runtime-error %d\n", result.Code);
       code = result.Code;
       break;
+    case platform::ScriptedRunResult::CheckFailed:
+      std::puts("check-failed");
+      code = result.Code;
+      break;
     case platform::ScriptedRunResult::ScriptEnd:
-      std::puts("script-end");
+      if (!verify) std::puts("script-end");
       break;
   }
-  return code == 0 && tonesLost ? 2 : code;
+  if (verified) {
+    if (script->Checks.empty())
+      std::puts("no check lines: nothing verified");
+    else
+      std::printf("verified %zu checks\n", backend.ChecksPassed());
+  }
+  return code == 0 && outputLost ? 2 : code;
 }

@@ -32,6 +32,7 @@ std::string PlayerName;
 std::string ScoreFileName;
 std::string ScoreFileLocation = "vortel.res";
 std::string ReplayScoreFileName;
+bool WatchingRecording = false;
 
 void ResetGameState() {
   for (auto& column : Board) std::fill(std::begin(column), std::end(column), EmptyCell);

@@ -40,6 +40,9 @@ extern std::string ScoreFileName;
 extern std::string ScoreFileLocation;
 // A replay plays on a copy of the table: while set, the game keeps its table there.
 extern std::string ReplayScoreFileName;
+// Set by a program that only watches a recording: the player's table is neither checked
+// nor touched (the recording brings its own).
+extern bool WatchingRecording;
 
 // Gives every variable its start value. CellSize comes from the toolkit's MaxY, so the
 // caller sets MaxY (the application's InitGraphics does) before this.

@@ -49,7 +49,8 @@ constexpr const char* Description =
     "  --help         show this text and the folders in use\n"
     "  --version      show the version\n"
     "  --record FILE  play and record the session into FILE\n"
-    "  --replay FILE  watch a recording (Esc twice stops)\n"
+    "  --replay FILE  watch a recording (its keys are below); a recording file given\n"
+    "                 where FONTDIR goes is watched too (the menu entry opens one so)\n"
     "  --verbose      say on stderr when the game plays without sound\n"
     "\n"
     "When the current directory holds any of the game's data files (vortel.dat: intro\n"
@@ -76,6 +77,18 @@ constexpr const char* Description =
     "$XDG_CONFIG_HOME/vortel/settings (default ~/.config/vortel/settings), and read at\n"
     "the next start; a flag is never kept. --replay shows a recording with the marks,\n"
     "keyboard play and click to move it was played with.\n"
+    "\n"
+    "Watching a recording (--replay), your own mouse and keys do nothing in the game; the\n"
+    "keys work the viewer (a move is a turn: see the README):\n"
+    "  Space          pause or resume\n"
+    "  Right          step to the next move, paused just after it\n"
+    "  Left           step back to the move before, paused just after it\n"
+    "  Home           from the start again\n"
+    "  End            to the end\n"
+    "  +              faster: 1/2x, 1x, 2x, 4x, 8x, 16x (sound at 1x only)\n"
+    "  -              slower\n"
+    "  Esc            twice: stop watching (at the end, any other key stops too)\n"
+    "The title shows the move and the time.\n"
     "\n"
     "VORTEL_RENDERER=software or =accelerated draws the window with the processor or with\n"
     "the graphics card; by default the card, unless its OpenGL is drawn by the processor.\n";
@@ -125,7 +138,7 @@ void SetUpFolders(const GameFolders& folders, bool fontFolderGiven) {
     std::fprintf(stderr, "vortel: font folder '%s' not found; text is drawn in the 8x8 font\n",
                  folders.Fonts.c_str());
   }
-  if (ReplayScoreFileName.empty()) CheckScoreTable(folders);
+  if (ReplayScoreFileName.empty() && !WatchingRecording) CheckScoreTable(folders);
 }
 
 int PlayGame(const std::string& fontFolder) {

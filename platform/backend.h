@@ -30,6 +30,9 @@ class Backend {
   virtual void FileReplaced(const std::string& name) { (void)name; }
   // The value that seeding "from the clock" takes.
   virtual std::uint32_t ClockSeed() { return 0; }
+  // The program completed turn `turn` with its state hashed to `hash` (platform/turn_check.h).
+  // A replay compares it with the recording and may throw a CheckFailed.
+  virtual void TurnCompleted(std::uint32_t turn, std::uint32_t hash) { (void)turn, (void)hash; }
   // The program waits for something outside it (a lock another instance holds) and looks
   // again after `us` microseconds of wall time; its clock stands still. A back-end with a
   // screen keeps it alive meanwhile, and input that comes waits for the program's next

@@ -19,7 +19,22 @@ void Pacer::Map(std::uint64_t nowUs, std::int64_t wallUs) {
 }
 
 std::int64_t Pacer::Ahead(std::uint64_t nowUs, std::int64_t wallUs) const {
-  return static_cast<std::int64_t>(nowUs - modelBase_) - (wallUs - wallBase_);
+  const auto programUs = static_cast<std::int64_t>(nowUs - modelBase_);
+  const std::int64_t onWall =
+      speed_ == 1 ? programUs : static_cast<std::int64_t>(static_cast<double>(programUs) / speed_);
+  return onWall - (wallUs - wallBase_);
+}
+
+void Pacer::SetSpeed(double factor) {
+  if (factor <= 0) return;
+  speed_ = factor;
+  Map(NowUs(), host_.WallUs());
+}
+
+void Pacer::SetPaced(bool paced) {
+  if (paced == settings_.Paced) return;
+  settings_.Paced = paced;
+  if (paced) Map(NowUs(), host_.WallUs());
 }
 
 void Pacer::ClockAdvanced(std::uint64_t nowUs) {

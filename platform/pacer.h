@@ -75,9 +75,19 @@ class Pacer {
   // The back-end's ClockAdvanced and WaitForInput.
   void ClockAdvanced(std::uint64_t nowUs);
   void WaitForInput();
-  // How far the program clock at `nowUs` is ahead of the wall clock at `wallUs`.
+  // How far the program clock at `nowUs` is ahead of the wall clock at `wallUs`, in wall
+  // clock microseconds.
   std::int64_t Ahead(std::uint64_t nowUs, std::int64_t wallUs) const;
   const PacerSettings& Settings() const { return settings_; }
+
+  // Program time passes `factor` times as fast as the wall clock's (a watched recording at
+  // 1/2x to 16x); the clocks are mapped anew at the program clock's now. The speaker's
+  // offset is only meaningful at 1.
+  void SetSpeed(double factor);
+  double Speed() const { return speed_; }
+  // Held to the wall clock again, or not (a watched recording runs ahead unpaced); mapped
+  // anew when paced again.
+  void SetPaced(bool paced);
 
   // Input for the keyboard buffer or the mouse driver comes in now, or, while the
   // back-end is away from the program (Away), at the program's next moment.
@@ -129,6 +139,7 @@ class Pacer {
   // The program clock's nowUs is due at wall time wallBase_ + (nowUs - modelBase_).
   std::uint64_t modelBase_ = 0;
   std::int64_t wallBase_ = 0;
+  double speed_ = 1;
   static constexpr std::uint64_t NoMoment = ~std::uint64_t{0};
   std::uint64_t lastAdvanceUs_ = NoMoment;
   bool away_ = false;

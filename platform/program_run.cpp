@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/runtime_error.h"
 #include "platform/speaker.h"
+#include "platform/turn_check.h"
 
 namespace platform {
 
@@ -35,6 +36,10 @@ ProgramEnd RunProgram(Backend& backend, const std::function<int()>& program) {
     ReportRuntimeFailure(failure);
     backend.ShowReport(failure.what());
     return {ProgramEnd::RuntimeError, failure.Code, failure.what()};
+  } catch (const CheckFailed& failure) {
+    std::string report = std::string("vortel: ") + failure.what();
+    std::fprintf(stderr, "%s\n", report.c_str());
+    return {ProgramEnd::CheckFailed, failure.Code, std::move(report)};
   } catch (const platform::InputEnded& end) {
     return {ProgramEnd::InputEnded, end.Code, {}};
   } catch (const ProgramStop& stop) {

@@ -17,6 +17,7 @@ struct ProgramEnd {
     Stopped,       // a ProgramStop ended it (a closed window, a signal) with its Code
     InputEnded,    // no more input would come (the end of a script); Code 0
     RuntimeError,  // a runtime error; its report is on stderr and in Report
+    CheckFailed,   // a replay's check did not hold, said on stderr and in Report; Code 4
     Failed,        // any other failure, said on stderr and in Report; Code 1
   };
   Kind How;

@@ -2,9 +2,12 @@
 // its moments, and the run ends at a wait point once the script is over.
 #include "platform/headless/headless_backend.h"
 
+#include <exception>
+
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
 #include "platform/shot_file.h"
+#include "platform/turn_check.h"
 
 namespace platform {
 
@@ -18,6 +21,7 @@ HeadlessBackend::HeadlessBackend(InputScript script) {
 
 void HeadlessBackend::ClockAdvanced(std::uint64_t nowUs) {
   if (player_) player_->ClockAdvanced(nowUs);
+  if (clockListener_) clockListener_(nowUs);
 }
 
 bool HeadlessBackend::ScriptDone() const {
@@ -25,7 +29,15 @@ bool HeadlessBackend::ScriptDone() const {
 }
 
 void HeadlessBackend::WaitPoint() {
+  if (player_ && !player_->CheckFailure().empty() && std::uncaught_exceptions() == 0)
+    throw CheckFailed(player_->CheckFailure());
   if (player_ && player_->EndsAtWaitPoint()) throw InputEnded();
+}
+
+void HeadlessBackend::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  if (!player_) return;
+  player_->TurnCompleted(turn, hash);
+  if (!player_->CheckFailure().empty()) throw CheckFailed(player_->CheckFailure());
 }
 
 void HeadlessBackend::WaitForInput() {

@@ -10,9 +10,9 @@
 namespace platform {
 
 struct ScriptedRunResult {
-  enum Kind { Exited, RuntimeError, ScriptEnd };
+  enum Kind { Exited, RuntimeError, ScriptEnd, CheckFailed };
   Kind How;
-  int Code;  // the program's exit code, the runtime error's code, or 0
+  int Code;  // the program's exit code, the runtime error's code, CheckFailedCode, or 0
 };
 
 // Starts from a fresh clock, keyboard and mouse driver, runs `program` with the script as
@@ -21,5 +21,9 @@ struct ScriptedRunResult {
 // every change of the speaker.
 ScriptedRunResult RunScripted(const InputScript& script, const std::function<int()>& program,
                               const HeadlessBackend::SpeakerListener& speaker = {});
+// The same on a back-end made by the caller (with its listeners set). A check of the
+// script's whose moment the run passed without its turn ends it as CheckFailed too, said
+// on stderr, also when no wait point followed.
+ScriptedRunResult RunScripted(HeadlessBackend& backend, const std::function<int()>& program);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -51,8 +52,18 @@ std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& fileName
   return recorder;
 }
 
+std::unique_ptr<InputRecorder> InputRecorder::InMemory(const std::string& title) {
+  auto recorder = std::make_unique<InputRecorder>(nullptr, "the session's recording");
+  recorder->file_ = open_memstream(&recorder->memory_, &recorder->memorySize_);
+  if (recorder->file_ == nullptr) return nullptr;
+  recorder->inMemory_ = true;
+  if (!recorder->WriteWhole("# " + title + "\n")) return nullptr;
+  return recorder;
+}
+
 InputRecorder::InputRecorder(std::FILE* file, std::string fileName)
     : file_(file), fileName_(std::move(fileName)) {
+  if (file_ == nullptr) return;  // a memory stream, opened next
   // Lines go to the file descriptor whole, past whatever the stream holds already.
   std::fflush(file_);
   const long at = std::ftell(file_);
@@ -61,7 +72,17 @@ InputRecorder::InputRecorder(std::FILE* file, std::string fileName)
 
 InputRecorder::~InputRecorder() {
   RemoveInputListener(this);
+  RemoveTurnListener(this);
   if (file_ != nullptr) std::fclose(file_);
+  std::free(memory_);  // a memory stream's buffer outlives the stream
+}
+
+std::optional<std::string> InputRecorder::Snapshot(const std::string& last) const {
+  if (!inMemory_ || file_ == nullptr) return std::nullopt;
+  std::string text(memory_, memorySize_);
+  const std::uint64_t now = NowUs();
+  if (now > lastUs_) text += WaitLines(now - lastUs_);
+  return text + "# " + last + "\n";
 }
 
 void InputRecorder::Limit(std::uint64_t bytes, std::function<void()> cut) {
@@ -70,6 +91,12 @@ void InputRecorder::Limit(std::uint64_t bytes, std::function<void()> cut) {
 }
 
 bool InputRecorder::WriteWhole(const std::string& text) {
+  if (inMemory_) {
+    // Memory takes a line whole, unless there is none left, when nothing more is kept.
+    if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) return false;
+    writtenBytes_ += text.size();
+    return true;
+  }
   const int fd = ::fileno(file_);
   std::size_t done = 0;
   while (done < text.size()) {
@@ -156,6 +183,10 @@ void InputRecorder::ButtonsChanged(int before, int after) {
 
 void InputRecorder::ShotSaved(const std::string& fileName) {
   Line("shot " + fileName + " pointer");
+}
+
+void InputRecorder::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  Line(CheckLine(turn, hash));
 }
 
 void InputRecorder::PlayModeChanged(PlayMode mode, bool on) {

@@ -11,15 +11,18 @@
 #include <string>
 
 #include "platform/input_listener.h"
+#include "platform/turn_check.h"
 
 namespace platform {
 
-class InputRecorder : public InputListener {
+class InputRecorder : public InputListener, public TurnListener {
  public:
   // Creates `fileName` with `title` as its first (comment) line. When that fails, returns
   // nullptr and `error` says why.
   static std::unique_ptr<InputRecorder> Create(const std::string& fileName,
                                                const std::string& title, std::string& error);
+  // Records into the program's memory, for Snapshot; null when no memory stream opens.
+  static std::unique_ptr<InputRecorder> InMemory(const std::string& title);
   // Records into `file`, which it closes; `fileName` names it in messages.
   InputRecorder(std::FILE* file, std::string fileName);
   ~InputRecorder() override;
@@ -34,6 +37,8 @@ class InputRecorder : public InputListener {
   void PointerMoved(int x, int y) override;
   void ButtonsChanged(int before, int after) override;
   void ShotSaved(const std::string& fileName) override;
+  // A check line for each completed turn (RunRecorded listens for it).
+  void TurnCompleted(std::uint32_t turn, std::uint32_t hash) override;
   void PlayModeChanged(PlayMode mode, bool on) override;
   // The program ended by itself: the replay is given the time to end the same way.
   void End();
@@ -48,17 +53,27 @@ class InputRecorder : public InputListener {
   // or the recording was cut; the program goes on unrecorded.
   bool Recording() const { return file_ != nullptr; }
 
+  // A recording in memory: what is written so far, whole lines, then the wait up to now and
+  // the comment line `# last`, so that a replay of it runs to this moment. None once it
+  // stopped or was cut, or for a recording into a file.
+  std::optional<std::string> Snapshot(const std::string& last) const;
+
  private:
   void Stop();
   // Writes `text` as the next line, after a wait up to `atUs` when time passed.
   void Line(const std::string& text, std::uint64_t atUs);
   void Line(const std::string& text);
   // Writes `text` whole or, when the disk takes only part of it, nothing: the file is cut
-  // back to where it ended. False (errno says why) when it was not written.
+  // back to where it ended. False (errno says why) when it was not written. A memory
+  // stream goes through the stream.
   bool WriteWhole(const std::string& text);
 
   std::FILE* file_;
   std::string fileName_;
+  // A recording in memory: the stream's buffer and size, valid after each flush.
+  char* memory_ = nullptr;
+  std::size_t memorySize_ = 0;
+  bool inMemory_ = false;
   std::uint64_t lastUs_ = 0;
   std::uint64_t writtenBytes_ = 0;  // the file's size: every line went in whole
   std::uint64_t limitBytes_ = 0;    // 0: no limit

@@ -20,10 +20,20 @@ struct ScriptAction {
                        // Mode: the PlayMode, 1 to turn it on or 0 off
 };
 
+// A check line: the recorded session completed turn `Turn` at `AtUs` with its state hashed
+// to `Hash`; `Line` is the line's number in the script.
+struct ScriptCheck {
+  std::uint64_t AtUs;
+  std::uint32_t Turn;
+  std::uint32_t Hash;
+  int Line;
+};
+
 struct InputScript {
   std::uint32_t Seed = 0;
   std::vector<ScriptAction> Actions;   // in time order
   std::vector<std::string> ShotFiles;  // the shots' file names, apart: most actions have none
+  std::vector<ScriptCheck> Checks;     // in time order; none in a script written by hand
   std::uint64_t EndUs = 0;             // the moment after the last command
   // A "table" line: the run starts from these score table bytes, or (none) without a
   // score table file.

@@ -78,6 +78,14 @@ std::optional<std::string> TableBytes(std::string_view hex) {
   return bytes;
 }
 
+std::string CheckLine(std::uint32_t turn, std::uint32_t hash) {
+  char digits[9];
+  static constexpr char hex[] = "0123456789abcdef";
+  for (int i = 0; i < 8; ++i) digits[i] = hex[(hash >> (28 - 4 * i)) & 15];
+  digits[8] = '\0';
+  return "check " + std::to_string(turn) + " " + digits;
+}
+
 bool PlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (const char c : name) {

@@ -29,6 +29,10 @@ std::string TableWord(const std::optional<std::string>& table);
 // The bytes of hexadecimal pairs; none when `hex` is anything else.
 std::optional<std::string> TableBytes(std::string_view hex);
 
+// "check TURN HASH": turn `turn` completed with its state hashed to `hash` (eight
+// hexadecimal digits).
+std::string CheckLine(std::uint32_t turn, std::uint32_t hash);
+
 // A plain file name in the folder shots go to: no folder part, not "." or "..", nothing
 // that is not printable.
 bool PlainFileName(std::string_view name);

@@ -6,6 +6,7 @@
 
 #include "platform/input.h"
 #include "platform/play_modes.h"
+#include "platform/script/script_grammar.h"
 
 namespace platform {
 
@@ -14,6 +15,14 @@ ScriptPlayer::ScriptPlayer(InputScript script, ShotTaker takeShot)
 
 void ScriptPlayer::ClockAdvanced(std::uint64_t nowUs) {
   now_ = nowUs;
+  // The program reports a turn at the moment it completes, so a check whose moment has
+  // passed names a turn the replay never completed there.
+  if (checkFailure_.empty() && nextCheck_ < script_.Checks.size() &&
+      script_.Checks[nextCheck_].AtUs < nowUs) {
+    const ScriptCheck& check = script_.Checks[nextCheck_];
+    checkFailure_ = "the recording's line " + std::to_string(check.Line) + ": turn " +
+                    std::to_string(check.Turn) + " did not complete where it was recorded";
+  }
   while (next_ < script_.Actions.size() && script_.Actions[next_].AtUs <= nowUs) {
     freshInput_ = true;
     Apply(script_.Actions[next_++]);
@@ -44,6 +53,16 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
       SetPlayMode(static_cast<PlayMode>(action.A), action.B != 0);
       break;
   }
+}
+
+void ScriptPlayer::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  if (!checkFailure_.empty() || nextCheck_ >= script_.Checks.size()) return;
+  const ScriptCheck& check = script_.Checks[nextCheck_++];
+  if (check.Turn == turn && check.Hash == hash && check.AtUs == now_) return;
+  checkFailure_ = "the recording's line " + std::to_string(check.Line) + ": turn " +
+                  std::to_string(check.Turn) + " does not replay as recorded (" +
+                  CheckLine(check.Turn, check.Hash) + ", the replay's " + CheckLine(turn, hash) +
+                  (check.AtUs == now_ ? "" : " at another moment") + ")";
 }
 
 bool ScriptPlayer::Done() const {

@@ -27,6 +27,15 @@ class ScriptPlayer {
   // wait point since the last input to see it. Never while another stop unwinds.
   bool EndsAtWaitPoint();
 
+  // The program completed a turn: compared with the recording's next check line, at the
+  // same moment. The first difference, or a check whose moment passed without its turn,
+  // is kept as the failure; checks past the recording's last are none.
+  void TurnCompleted(std::uint32_t turn, std::uint32_t hash);
+  // What did not hold ("the recording's line L: turn T ..."); empty while every check held.
+  const std::string& CheckFailure() const { return checkFailure_; }
+  // Checks of the recording met so far.
+  std::size_t ChecksPassed() const { return nextCheck_; }
+
   std::uint32_t Seed() const { return script_.Seed; }
   const InputScript& Script() const { return script_; }
 
@@ -39,6 +48,8 @@ class ScriptPlayer {
   std::uint64_t now_ = 0;
   // Input came since the last wait point.
   bool freshInput_ = false;
+  std::size_t nextCheck_ = 0;
+  std::string checkFailure_;
 };
 
 }  // namespace platform

@@ -209,6 +209,21 @@ class Parser {
     script_.Table = std::move(bytes);
   }
 
+  // "check TURN HASH": what a replay compares at that turn.
+  void Check(const std::vector<std::string_view>& words) {
+    Arguments(words, 2);
+    const auto turn = Number<std::uint32_t>(words[1], 1, UINT32_MAX, "turn");
+    std::uint32_t hash = 0;
+    const char* end = words[2].data() + words[2].size();
+    const auto parsed = std::from_chars(words[2].data(), end, hash, 16);
+    if (words[2].size() != 8 || parsed.ptr != end || parsed.ec != std::errc())
+      Fail("not a check hash (eight hexadecimal digits): " + Quoted(words[2]));
+    if (!script_.Checks.empty() && turn <= script_.Checks.back().Turn)
+      Fail("check of turn " + std::to_string(turn) + " after turn " +
+           std::to_string(script_.Checks.back().Turn));
+    script_.Checks.push_back({now_, turn, hash, lineNumber_});
+  }
+
   // "marks on", "keyboard off", ...: the play mode in force from this moment.
   void Mode(const std::vector<std::string_view>& words, PlayMode mode) {
     Arguments(words, 1);
@@ -254,6 +269,8 @@ class Parser {
     } else if (command == "table") {
       Arguments(words, 1);
       Table(words[1]);
+    } else if (command == "check") {
+      Check(words);
     } else if (const std::optional<PlayMode> mode = PlayModeNamed(command)) {
       Mode(words, *mode);
     } else {

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/pacer.h"
 #include "platform/play_modes.h"
 #include "platform/program_run.h"
@@ -28,6 +30,7 @@
 #include "platform/sdl/window_replay.h"
 #include "platform/sdl/window_report.h"
 #include "platform/sdl/window_title.h"
+#include "platform/turn_check.h"
 
 namespace platform {
 
@@ -78,7 +81,7 @@ struct WindowBackend::Impl : PacerHost {
     if (speaker) speaker->Clear();
   }
   void NewMoment(std::uint64_t nowUs) override {
-    if (replay) replay->ClockAdvanced(nowUs);
+    if (replay) replay->Viewer().ClockAdvanced(nowUs);
   }
   void Service(std::int64_t wall) override;
   bool Sleep(std::int64_t aheadUs) override {
@@ -106,6 +109,17 @@ struct WindowBackend::Impl : PacerHost {
   void KeepSize(std::int64_t wall, bool now);
   void HoldLastFrame();
   void WaitOutside(std::int64_t us);
+  // A watched recording: held while paused, paced at its speed or unpaced on the way to a
+  // goal, started again when asked.
+  void WatchAtWaitPoint();
+  // The pacing as the viewer wants it now: also between wait points, where the program
+  // may draw for a long time.
+  void FollowViewer();
+  void Rest();
+  // The watched recording's position in the title, unless a notice is there.
+  void ShowViewerPosition() {
+    if (noticeUntil < 0) replay->ShowPosition(screen->Window());
+  }
 
   Options options;
   Pacer pacer;
@@ -123,6 +137,7 @@ struct WindowBackend::Impl : PacerHost {
   std::int64_t presentEveryUs = 16667;
 
   std::unique_ptr<StopSignals> signals;
+  std::int64_t lastTitle = 0;
 
   // The play modes the player's keys have asked for; the program takes them at its next
   // moment, like a key.
@@ -169,7 +184,8 @@ void WindowBackend::Impl::Start(RendererChoice renderer) {
   }
   if (options.Replay != nullptr) {
     replay = std::make_unique<WindowReplay>(*options.Replay);
-    pacer.FixSeed(replay->Seed());
+    pacer.FixSeed(replay->Viewer().Seed());
+    ShowViewerPosition();
   }
   SDL_StartTextInput();
   presentEveryUs = 1000000 / screen->DisplayHz();
@@ -211,6 +227,11 @@ void WindowBackend::Impl::Service(std::int64_t wall) {
   if (noticeUntil >= 0 && wall >= noticeUntil) {
     noticeUntil = -1;
     title->NoticeOver();
+    if (replay) replay->ForgetTitle();
+  }
+  if (replay && wall - lastTitle >= 200000) {
+    lastTitle = wall;
+    ShowViewerPosition();
   }
   KeepSize(wall, false);
   if (wall - lastPump >= PumpEveryUs) {
@@ -223,10 +244,40 @@ void WindowBackend::Impl::Service(std::int64_t wall) {
 }
 
 void WindowBackend::Impl::WaitPoint() {
-  if (replay && replay->EndsAtWaitPoint()) HoldLastFrame();
+  if (replay && std::uncaught_exceptions() == 0) WatchAtWaitPoint();
   if (PendingStopSignal() != 0) throw WindowClosed(128 + PendingStopSignal());
   if (DisplayLost()) throw WindowClosed(1);
   if (closed) throw WindowClosed(0);
+}
+
+void WindowBackend::Impl::WatchAtWaitPoint() {
+  ReplayViewer& viewer = replay->Viewer();
+  if (!viewer.CheckFailure().empty()) throw CheckFailed(viewer.CheckFailure());
+  if (viewer.EndsAtWaitPoint()) HoldLastFrame();
+  if (viewer.Holding() && !Stopping()) Rest();
+  if (viewer.StartAgain() && !Stopping()) throw ReplayRestart();
+  FollowViewer();
+}
+
+void WindowBackend::Impl::FollowViewer() {
+  const ReplayViewer& viewer = replay->Viewer();
+  pacer.SetPaced(options.Paced && !viewer.Fast());
+  if (pacer.Speed() != viewer.Speed()) pacer.SetSpeed(viewer.Speed());
+}
+
+// Paused: the picture stays and the window answers, the program's clock stands still.
+void WindowBackend::Impl::Rest() {
+  ReplayViewer& viewer = replay->Viewer();
+  if (speaker) speaker->Change(NowUs(), 0);
+  screen->Invalidate();  // what the program drew on the way is shown now
+  ShowViewerPosition();
+  if (options.ReplayResting) options.ReplayResting(viewer);
+  while (viewer.Holding() && !Stopping()) {
+    WaitForEvents(UntilPresentDue(platform::WallUs()));
+    PresentWhenDue(platform::WallUs());
+    ShowViewerPosition();
+  }
+  pacer.Start();  // the wall clock went on meanwhile
 }
 
 void WindowBackend::Impl::SleepForInput() {
@@ -237,6 +288,7 @@ void WindowBackend::Impl::SleepForInput() {
 
 void WindowBackend::Impl::PresentWhenDue(std::int64_t wall) {
   if (wall - lastPresent < presentEveryUs) return;
+  if (replay && replay->Viewer().Fast()) return;  // on the way to a goal nothing is shown
   if (!screen->Changed()) {
     pacer.PresentSettled();
     return;
@@ -280,7 +332,10 @@ bool WindowBackend::Impl::WaitForEvents(std::int64_t timeoutUs) {
 }
 
 void WindowBackend::Impl::Handle(const SDL_Event& e) {
-  if (replay && replay->Intercept(e, closed)) return;
+  if (replay && replay->Intercept(e, closed)) {
+    FollowViewer();
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       closed = true;
@@ -398,9 +453,14 @@ void WindowBackend::Impl::KeepSize(std::int64_t wall, bool now) {
 }
 
 void WindowBackend::Impl::HoldLastFrame() {
-  replay->Ended();
+  ReplayViewer& viewer = replay->Viewer();
+  viewer.Ended();
   if (speaker) speaker->Change(NowUs(), 0);  // a recording that ends inside a tone
-  while (!Stopping()) {
+  screen->Invalidate();
+  ShowViewerPosition();
+  if (options.ReplayResting) options.ReplayResting(viewer);
+  // Until the watcher stops, or goes back.
+  while (!Stopping() && !viewer.StartAgain()) {
     WaitForEvents(UntilPresentDue(platform::WallUs()));
     PresentWhenDue(platform::WallUs());
   }
@@ -435,7 +495,8 @@ void WindowBackend::GraphicsOpened() {
 
 void WindowBackend::GraphicsClosed() {
   impl_->screen->Invalidate();
-  impl_->Present(WallUs());  // back to an empty window at once
+  // Back to an empty window at once, unless a watched recording starts again.
+  if (!impl_->replay || !impl_->replay->Viewer().StartAgain()) impl_->Present(WallUs());
 }
 
 void WindowBackend::ClockAdvanced(std::uint64_t nowUs) {
@@ -449,7 +510,7 @@ void WindowBackend::WaitPoint() {
 void WindowBackend::WaitForInput() {
   Impl& m = *impl_;
   m.WaitPoint();
-  if (m.replay && m.replay->EndsWaitingForInput()) {
+  if (m.replay && m.replay->Viewer().EndsWaitingForInput()) {
     m.HoldLastFrame();
     m.WaitPoint();
   }
@@ -457,7 +518,32 @@ void WindowBackend::WaitForInput() {
 }
 
 void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
+  // A recording watched faster, slower or on the way to a goal is silent.
+  if (impl_->replay && (impl_->replay->Viewer().Fast() || impl_->replay->Viewer().Speed() != 1))
+    hz = 0;
   if (impl_->speaker) impl_->speaker->Change(atUs, hz);
+}
+
+void WindowBackend::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  if (!impl_->replay) return;
+  ReplayViewer& viewer = impl_->replay->Viewer();
+  viewer.TurnCompleted(turn, hash);
+  if (!viewer.CheckFailure().empty()) throw CheckFailed(viewer.CheckFailure());
+}
+
+bool WindowBackend::StartsAgain() const {
+  return impl_->replay && impl_->replay->Viewer().StartAgain();
+}
+
+bool WindowBackend::HoldsEndOfWatched() {
+  Impl& m = *impl_;
+  if (!m.replay) return false;
+  m.HoldLastFrame();
+  return m.replay->Viewer().StartAgain();
+}
+
+void WindowBackend::StartedAgain() {
+  impl_->replay->Viewer().Restarted();
 }
 
 std::uint32_t WindowBackend::ClockSeed() {
@@ -535,7 +621,18 @@ int RunInWindow(const std::function<int()>& program, const WindowBackend::Option
     std::fprintf(stderr, "vortel: %s\n", e.what());
     return 1;
   }
-  const ProgramEnd end = RunProgram(*backend, program);
+  ProgramEnd end = RunProgram(*backend, program);
+  // A watched recording goes back: the program runs again from the beginning; one whose
+  // program ended by itself stays at its end until the watcher goes back or stops.
+  while ((end.How == ProgramEnd::Stopped && backend->StartsAgain()) ||
+         (end.How == ProgramEnd::Returned && backend->HoldsEndOfWatched())) {
+    ResetClock();
+    ClearKeyboard();
+    ResetMouseDriver();
+    ResetPlayModes();  // as the recording starts: it holds its own
+    backend->StartedAgain();
+    end = RunProgram(*backend, program);
+  }
   backend.reset();
   return end.Code;
 }

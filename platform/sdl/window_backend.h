@@ -15,6 +15,7 @@
 namespace platform {
 
 struct InputScript;
+class ReplayViewer;
 
 class WindowBackend : public Backend {
  public:
@@ -39,6 +40,9 @@ class WindowBackend : public Backend {
     // Where the player's changes in the window (the keys of the play modes and of
     // filling, the window's size) are kept; none: they hold for this run only.
     SettingsKeeper* Keeper = nullptr;
+    // For tests: told each time the watched recording comes to rest (paused, or at its
+    // end), with the window's picture as it is then.
+    std::function<void(const ReplayViewer& viewer)> ReplayResting;
   };
 
   // Starts SDL and opens the window; throws std::runtime_error with the reason when it
@@ -56,6 +60,14 @@ class WindowBackend : public Backend {
   void WaitForInput() override;
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
   std::uint32_t ClockSeed() override;
+  // A watched recording compares the turn with its checks and counts it.
+  void TurnCompleted(std::uint32_t turn, std::uint32_t hash) override;
+  // The watched recording asked to go back: the program is to run again from the start.
+  bool StartsAgain() const;
+  void StartedAgain();
+  // The watched program ended by itself: its last picture stays until the watcher stops
+  // (false) or goes back (true).
+  bool HoldsEndOfWatched();
   // The window's events are handled and its picture shown while the program waits; a
   // close or a stop signal then ends it at its next wait point, after the wait.
   void WaitOutside(std::int64_t us) override;

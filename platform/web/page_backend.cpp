@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,9 +16,12 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/pacer.h"
 #include "platform/play_modes.h"
 #include "platform/program_run.h"
+#include "platform/script/replay_viewer.h"
+#include "platform/turn_check.h"
 #include "platform/web/page_address.h"
 #include "platform/web/page_input.h"
 #include "platform/web/page_screen.h"
@@ -73,6 +77,21 @@ EM_JS(void, vortel_page_end, (), {
   Module.vortelPage.end();
 });
 
+// The watcher's next command from the page's viewer controls (0: none), with its number.
+EM_JS(int, vortel_viewer_command, (double* value), {
+  const next = Module.vortelPage.viewerCommands && Module.vortelPage.viewerCommands.shift();
+  if (!next) return 0;
+  HEAPF64[value >> 3] = next.value || 0;
+  return next.command;
+});
+
+EM_JS(void, vortel_viewer_position, (int turn, int turns, double nowMs, double endMs, int paused,
+                                     int ended, int fast, int speed), {
+  if (Module.vortelPage.viewerPosition)
+    Module.vortelPage.viewerPosition({turn, turns, nowMs, endMs, paused: !!paused, ended: !!ended,
+                                      fast: !!fast, speed});
+});
+
 // The page's settings as its checkboxes have them (page_settings.js): bit 0 marks, 1
 // keyboard play, 2 click to move, 3 filling.
 EM_JS(int, vortel_page_settings, (), {
@@ -80,17 +99,39 @@ EM_JS(int, vortel_page_settings, (), {
 });
 // clang-format on
 
+// The viewer's commands, as page_replay.js numbers them.
+enum ViewerCommand {
+  PauseCommand = 1,
+  NextCommand,
+  PreviousCommand,
+  EndCommand,
+  StartCommand,
+  SeekCommand,
+  SpeedCommand
+};
+
 class PageBackend : public Backend, PacerHost {
  public:
-  PageBackend();
+  explicit PageBackend(const InputScript* watched = nullptr);
   PageBackend(const PageBackend&) = delete;
   PageBackend& operator=(const PageBackend&) = delete;
 
   void GraphicsOpened() override { screen_.Invalidate(); }
   void GraphicsClosed() override;
   void ClockAdvanced(std::uint64_t nowUs) override { pacer_.ClockAdvanced(nowUs); }
-  void WaitForInput() override { pacer_.WaitForInput(); }
-  void SpeakerChanged(std::uint64_t atUs, unsigned hz) override { speaker_.Change(atUs, hz); }
+  void WaitPoint() override;
+  void WaitForInput() override;
+  void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
+  void TurnCompleted(std::uint32_t turn, std::uint32_t hash) override;
+  // A watched recording asked to go back: the program runs again from the start.
+  bool StartsAgain() const { return viewer_ && viewer_->StartAgain(); }
+  void StartedAgain() { viewer_->Restarted(); }
+  // The watched program ended by itself: its end stays until the watcher goes back.
+  bool HoldsEndOfWatched() {
+    if (!viewer_) return false;
+    Rest(true);
+    return true;
+  }
   void FileReplaced(const std::string& name) override;
   std::uint32_t ClockSeed() override { return pacer_.Seed(); }
 
@@ -104,6 +145,9 @@ class PageBackend : public Backend, PacerHost {
     speaker_.SetClockOffset(modelMinusWallUs);
   }
   void ClockRestarted() override { speaker_.Clear(); }
+  void NewMoment(std::uint64_t nowUs) override {
+    if (viewer_) viewer_->ClockAdvanced(nowUs);
+  }
   void Service(std::int64_t wall) override;
   bool Sleep(std::int64_t aheadUs) override;
   void Woke(std::int64_t wall) override { Service(wall); }
@@ -112,6 +156,14 @@ class PageBackend : public Backend, PacerHost {
   void Present();
   // Yields to the browser (its events and the canvas) for about `us`.
   void Yield(std::int64_t us);
+  // A watched recording: the page's commands, the position shown, a rest while paused or
+  // at the end.
+  void TakeCommands();
+  // The pacing as the viewer wants it now: also between wait points, where the program
+  // may draw for a long time.
+  void FollowViewer();
+  void ShowPosition(bool now);
+  void Rest(bool atEnd);
   // What the player changed on the page's checkboxes: a play mode comes in like a key, at
   // the program's next moment; filling places the canvas anew at once.
   void FollowSettings();
@@ -126,15 +178,24 @@ class PageBackend : public Backend, PacerHost {
   int settings_ = 0;  // the checkboxes as last followed
   int frameDue_ = 0;  // set by the browser's animation frame
   double wokeAt_ = 0, runMs_ = 0, programMs_ = 0;
+  std::optional<ReplayViewer> viewer_;
+  std::int64_t lastPosition_ = 0;
 };
 
-PageBackend::PageBackend() {
-  if (const auto seed = SeedFromAddress()) pacer_.FixSeed(*seed);
+PageBackend::PageBackend(const InputScript* watched) {
+  if (watched != nullptr) {
+    viewer_.emplace(*watched);
+    pacer_.FixSeed(viewer_->Seed());
+  } else if (const auto seed = SeedFromAddress()) {
+    pacer_.FixSeed(*seed);
+  }
   storage_.Open();
-  input_.emplace(screen_, pacer_);
-  // The settings the page was opened with are in force from the start.
+  input_.emplace(screen_, pacer_, watched != nullptr);
+  // The settings the page was opened with are in force from the start; a watched recording
+  // holds its own play modes.
   settings_ = vortel_page_settings();
-  for (const PlayMode mode : AllPlayModes) SetPlayMode(mode, (settings_ & ModeBit(mode)) != 0);
+  for (const PlayMode mode : AllPlayModes)
+    SetPlayMode(mode, !viewer_ && (settings_ & ModeBit(mode)) != 0);
   if ((settings_ & FillBit) != 0) {
     screen_.SetFill(true);
     input_->Relayout();
@@ -149,6 +210,11 @@ void PageBackend::Service(std::int64_t wall) {
   if (wall - lastService_ < ServiceEveryUs) return;
   lastService_ = wall;
   FollowSettings();
+  if (viewer_) {
+    TakeCommands();
+    ShowPosition(false);
+    if (viewer_->Fast()) return;  // on the way to a goal nothing is shown
+  }
   if (!screen_.Changed()) {
     pacer_.PresentSettled();
     return;
@@ -166,7 +232,8 @@ void PageBackend::FollowSettings() {
   if (changed == 0) return;
   settings_ = now;
   for (const PlayMode mode : AllPlayModes) {
-    if ((changed & ModeBit(mode)) == 0) continue;
+    // A watched recording plays with the modes it was played with.
+    if ((changed & ModeBit(mode)) == 0 || viewer_) continue;
     const bool on = (now & ModeBit(mode)) != 0;
     pacer_.Take([mode, on] { SetPlayMode(mode, on); });
   }
@@ -201,6 +268,105 @@ void PageBackend::Yield(std::int64_t us) {
   wokeAt_ = emscripten_get_now();
 }
 
+void PageBackend::TakeCommands() {
+  double value = 0;
+  while (const int command = vortel_viewer_command(&value)) {
+    switch (command) {
+      case PauseCommand:
+        viewer_->TogglePause();
+        break;
+      case NextCommand:
+        viewer_->StepForward();
+        break;
+      case PreviousCommand:
+        viewer_->StepBack();
+        break;
+      case EndCommand:
+        viewer_->ToEnd();
+        break;
+      case StartCommand:
+        viewer_->ToStart();
+        break;
+      case SeekCommand:
+        viewer_->SeekTo(static_cast<std::uint64_t>(std::max(0.0, value) * 1000.0));
+        break;
+      case SpeedCommand:
+        viewer_->SetSpeedIndex(static_cast<int>(value));
+        break;
+      default:
+        break;
+    }
+  }
+  FollowViewer();
+}
+
+void PageBackend::ShowPosition(bool now) {
+  const std::int64_t wall = WallUs();
+  if (!now && wall - lastPosition_ < 100000) return;
+  lastPosition_ = wall;
+  const ReplayViewer& v = *viewer_;
+  vortel_viewer_position(static_cast<int>(v.Turn()), static_cast<int>(v.Turns()),
+                         static_cast<double>(v.NowUs()) / 1000.0,
+                         static_cast<double>(v.EndUs()) / 1000.0, v.Paused() ? 1 : 0,
+                         v.AtEnd() ? 1 : 0, v.Fast() ? 1 : 0, v.SpeedIndex());
+}
+
+void PageBackend::WaitPoint() {
+  if (!viewer_ || std::uncaught_exceptions() != 0) return;
+  TakeCommands();
+  if (!viewer_->CheckFailure().empty()) throw CheckFailed(viewer_->CheckFailure());
+  if (viewer_->EndsAtWaitPoint()) Rest(true);
+  if (viewer_->Holding()) Rest(false);
+  if (viewer_->StartAgain()) throw ReplayRestart();
+  FollowViewer();
+}
+
+void PageBackend::FollowViewer() {
+  pacer_.SetPaced(!viewer_->Fast());
+  if (pacer_.Speed() != viewer_->Speed()) pacer_.SetSpeed(viewer_->Speed());
+}
+
+void PageBackend::WaitForInput() {
+  WaitPoint();
+  if (viewer_ && viewer_->EndsWaitingForInput()) {
+    Rest(true);
+    WaitPoint();
+  }
+  pacer_.WaitForInput();
+}
+
+// Paused, or at the end: the picture stays and the page answers; the program's clock
+// stands still until the watcher goes on or back.
+void PageBackend::Rest(bool atEnd) {
+  if (atEnd) viewer_->Ended();
+  speaker_.Change(NowUs(), 0);
+  screen_.Invalidate();
+  frameDue_ = 0;
+  ShowPosition(true);
+  while (atEnd ? !viewer_->StartAgain() && viewer_->AtEnd() : viewer_->Holding()) {
+    Yield(SleepSliceUs);
+    TakeCommands();
+    lastService_ = 0;
+    if (frameDue_ == 0 && screen_.Changed()) vortel_page_frame_request(&frameDue_);
+    if (frameDue_ != 0 && screen_.Changed()) Present();
+    ShowPosition(false);
+  }
+  ShowPosition(true);
+  pacer_.Start();  // the wall clock went on meanwhile
+}
+
+void PageBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
+  // A recording watched faster, slower or on the way to a goal is silent.
+  if (viewer_ && (viewer_->Fast() || viewer_->Speed() != 1)) hz = 0;
+  speaker_.Change(atUs, hz);
+}
+
+void PageBackend::TurnCompleted(std::uint32_t turn, std::uint32_t hash) {
+  if (!viewer_) return;
+  viewer_->TurnCompleted(turn, hash);
+  if (!viewer_->CheckFailure().empty()) throw CheckFailed(viewer_->CheckFailure());
+}
+
 void PageBackend::FileReplaced(const std::string& name) {
   // Keeping the file yields to the browser; input that comes meanwhile waits.
   const Pacer::Away away(pacer_);
@@ -209,31 +375,54 @@ void PageBackend::FileReplaced(const std::string& name) {
 
 void PageBackend::GraphicsClosed() {
   screen_.Invalidate();
-  Present();  // back to a black canvas at once
+  if (!StartsAgain()) Present();  // back to a black canvas at once
 }
 
 }  // namespace
 
 // --- Running a program ------------------------------------------------------------------
 
-int RunInPage(const std::function<int()>& program) {
+namespace {
+
+int Run(const std::function<int()>& program, const InputScript* watched) {
   std::unique_ptr<PageBackend> backend;
   try {
-    backend = std::make_unique<PageBackend>();
+    backend = std::make_unique<PageBackend>(watched);
   } catch (const std::exception& e) {
     const std::string report = std::string("vortel: ") + e.what();
     std::fprintf(stderr, "%s\n", report.c_str());
     vortel_page_report(report.c_str());
     return 1;
   }
-  const ProgramEnd end = RunProgram(*backend, program);
+  ProgramEnd end = RunProgram(*backend, program);
+  // A watched recording goes back: the program runs again from the beginning; one whose
+  // program ended by itself stays at its end until the watcher goes back.
+  while ((end.How == ProgramEnd::Stopped && backend->StartsAgain()) ||
+         (end.How == ProgramEnd::Returned && backend->HoldsEndOfWatched())) {
+    ResetClock();
+    ClearKeyboard();
+    ResetMouseDriver();
+    ResetPlayModes();  // as the recording starts: it holds its own
+    backend->StartedAgain();
+    end = RunProgram(*backend, program);
+  }
   backend.reset();
   if (!end.Report.empty()) {
     vortel_page_report(end.Report.c_str());
-  } else if (end.Code == 0) {
+  } else if (end.Code == 0 && watched == nullptr) {
     vortel_page_end();
   }
   return end.Code;
+}
+
+}  // namespace
+
+int RunInPage(const std::function<int()>& program) {
+  return Run(program, nullptr);
+}
+
+int WatchInPage(const std::function<int()>& program, const InputScript& recording) {
+  return Run(program, &recording);
 }
 
 }  // namespace platform

@@ -13,4 +13,10 @@ namespace platform {
 // 0 leaves the page's end screen.
 int RunInPage(const std::function<int()>& program);
 
+struct InputScript;
+// Watches `recording` on the page: its input drives the program, the player's does not, and
+// the page's viewer controls (platform/web/page_replay.js) work it; the program runs again
+// from the beginning whenever the viewer goes back. Ends only with the page.
+int WatchInPage(const std::function<int()>& program, const InputScript& recording);
+
 }  // namespace platform

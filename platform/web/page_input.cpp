@@ -92,8 +92,8 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
 
 }  // namespace
 
-PageInput::PageInput(PageScreen& screen, Pacer& pacer)
-    : screen_(screen), pacer_(pacer), tracker_(screen.Scaler()) {
+PageInput::PageInput(PageScreen& screen, Pacer& pacer, bool watching)
+    : screen_(screen), pacer_(pacer), tracker_(screen.Scaler()), watching_(watching) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnKeyDown);
   emscripten_set_mousedown_callback(Stage, this, false, OnMouseDown);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseUp);
@@ -123,6 +123,7 @@ bool PageInput::Key(const char* name, bool alt, bool ctrl, bool meta, bool repea
   // Shortcuts of the browser stay the browser's; Ctrl with Alt is AltGr, which types.
   if ((ctrl && !alt) || meta) return false;
   PageSpeaker::Allow();
+  if (watching_) return false;  // the page's viewer keys
   const KeyId id = KeyFromDomName(key);
   if (id != KeyId::None) {
     pacer_.Take([id] { PushKey(id); });
@@ -144,6 +145,7 @@ void PageInput::Place(int windowX, int windowY) {
 }
 
 void PageInput::Press(int bit, int windowX, int windowY) {
+  if (watching_) return;
   pacer_.TakePointer([this, bit, windowX, windowY] {
     if (resync_) Place(windowX, windowY);
     pacer_.Press(bit);
@@ -151,10 +153,12 @@ void PageInput::Press(int bit, int windowX, int windowY) {
 }
 
 void PageInput::Release(int bit) {
+  if (watching_) return;
   pacer_.TakePointer([this, bit] { pacer_.Release(bit); });
 }
 
 void PageInput::Moved(int windowX, int windowY) {
+  if (watching_) return;
   pacer_.TakePointer([this, windowX, windowY] { Place(windowX, windowY); });
 }
 
@@ -164,8 +168,9 @@ void PageInput::HandLeft() {
 
 void PageInput::TouchStarted(long finger, int windowX, int windowY) {
   if (finger_ >= 0) return;  // one finger is the left button; others do nothing
-  finger_ = finger;
   PageSpeaker::Allow();
+  if (watching_) return;
+  finger_ = finger;
   pacer_.TakePointer([this, windowX, windowY] {
     resync_ = true;  // the pointer goes where the finger is
     Place(windowX, windowY);

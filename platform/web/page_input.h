@@ -11,8 +11,9 @@ namespace platform {
 
 class PageInput {
  public:
-  // Listens to the page's events until destroyed.
-  PageInput(PageScreen& screen, Pacer& pacer);
+  // Listens to the page's events until destroyed. While a recording is watched, the
+  // player's keys and pointer reach no program (the page's viewer controls take them).
+  PageInput(PageScreen& screen, Pacer& pacer, bool watching = false);
   ~PageInput();
   PageInput(const PageInput&) = delete;
   PageInput& operator=(const PageInput&) = delete;
@@ -37,6 +38,7 @@ class PageInput {
   bool resync_ = true;  // the next pointer event places the pointer under the hand
   int lastX_ = 0, lastY_ = 0;
   long finger_ = -1;  // the touch that acts as the left button
+  bool watching_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// Where the score table is kept outside a game folder: in the player's data folder, found
-// from XDG_DATA_HOME or HOME when they are absolute paths, else from the password file.
+// The game's folders outside a game folder of its own: the player's score table, found
+// from XDG_DATA_HOME or HOME when they are absolute paths, else from the password file; and
+// which files a recording may never be written over.
 #include "game/game_folders.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ TEST(GameFoldersTest, ThePlayersTableIsFoundFromAbsolutePathsOnly) {
       {"/data", "/home/kim", "/data/vortel/vortel.res"},
       {nullptr, "/home/kim", "/home/kim/.local/share/vortel/vortel.res"},
       {"relative/data", "/home/kim", "/home/kim/.local/share/vortel/vortel.res"},
+      {"", "/home/kim", "/home/kim/.local/share/vortel/vortel.res"},
       // A relative HOME is no folder of the player's, wherever the game is started.
       {nullptr, "relative/home", passwdHome + "/.local/share/vortel/vortel.res"},
       {nullptr, "", passwdHome + "/.local/share/vortel/vortel.res"},
@@ -50,6 +52,25 @@ TEST(GameFoldersTest, ThePlayersTableIsFoundFromAbsolutePathsOnly) {
     const GameFolders folders = FindGameFolders("");
     EXPECT_EQ(folders.ScoreTable, c.table);
     EXPECT_EQ(folders.PlayerFolder + "/vortel.res", c.table);
+  }
+}
+
+TEST(GameFoldersTest, GameFilesAreKnownByNameInAnyFolderAndTheTableAsItself) {
+  const testsupport::ScopedWorkDir dir;
+  testsupport::WriteFileBytes("scores", {1});
+  const struct {
+    const char* Name;
+    bool Game;
+  } cases[] = {
+      {"vortel.res", true},    {"elsewhere/vortel.res", true},
+      {"vortel.dat", true},    {"/tmp/x/vortel.hlp", true},
+      {"vortel_e.put", true},  {"rowmant.jhf", true},
+      {"fonts/any.jhf", true}, {"./scores", true},  // the table under another name
+      {"my-bug.rec", false},   {"vortel.res.rec", false},
+      {"jhf", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsGameFile(c.Name, "scores"), c.Game) << c.Name;
   }
 }
 

@@ -1,8 +1,11 @@
 // Ball moves through the whole game: clicks on cells, drags to neighbours and along lines,
-// balls put back, the drop turn that follows a move and the events that cut it short.
+// balls put back, the drop turn that follows a move, its colours and the events that cut it
+// short.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "game/state.h"
 #include "platform/input.h"
@@ -156,6 +159,21 @@ TEST_F(MovesTest, DraggedBallFloatsUnderTheConfinedPointer) {
   EXPECT_EQ(BallCount(), 1);
 }
 
+// A ball picked up off its centre floats with that offset from the pointer, and lands in
+// the cell under the pointer.
+TEST_F(MovesTest, BallKeepsItsOffsetFromThePointer) {
+  Arrange({"", "", "", "...c"});
+  At("mid", [] {
+    const int cx = CellX(5) - 1, cy = CellY(5) - 1;  // where the lifted ball's centre is
+    for (const auto& d : {std::pair{-10, 0}, std::pair{10, 0}, std::pair{0, -10}, std::pair{0, 10}})
+      EXPECT_EQ(Pixel(cx + d.first, cy + d.second), 12) << d.first << "," << d.second;
+  });
+  Run(Arranged() + "move " + std::to_string(CellX(4) + 9) + " " + std::to_string(CellY(4) + 7) +
+      "\ndown left\nwait 100\nmove " + std::to_string(CellX(5) + 9) + " " +
+      std::to_string(CellY(5) + 7) + "\nwait 100\nshot @mid\nwait 100\nup left\nwait 1000\n");
+  EXPECT_EQ(Board[5][5], 12);
+}
+
 TEST_F(MovesTest, RightButtonEndsTheDragLikeARelease) {
   Arrange({"", "", "", "...c"});
   Run(Arranged() + "move " + std::to_string(CellX(4)) + " " + std::to_string(CellY(4)) +
@@ -194,6 +212,20 @@ TEST_F(MovesTest, KeyDuringTheDropCutsItAndTheNextDropFinishesTheThree) {
   EXPECT_EQ(BallCount(), 5);
   EXPECT_EQ(Score, 3 + 1 + 2);
   EXPECT_EQ(DropCounter, 1);
+}
+
+// Dropped balls are of the eight ball colours, 8 to 15, each of them possible: over the
+// first drops of many seeds every one of them turns up, and nothing else.
+TEST_F(MovesTest, DropsGiveEveryBallColourAndNoOther) {
+  std::set<int> colours;
+  for (int seed = 1; seed <= 32; ++seed) {
+    Run("seed " + std::to_string(seed) + "\n" + Prologue());
+    EXPECT_EQ(BallCount(), 3) << "seed " << seed;
+    for (int x = 1; x <= BoardCells; ++x)
+      for (int y = 1; y <= BoardCells; ++y)
+        if (Board[x][y] != EmptyCell) colours.insert(Board[x][y]);
+  }
+  EXPECT_EQ(colours, (std::set<int>{8, 9, 10, 11, 12, 13, 14, 15}));
 }
 
 }  // namespace

@@ -676,7 +676,10 @@ SoakReport PlaySoak(const SoakOptions& options) {
     platform::InstallBackend(&player);
     int code = -1;
     try {
-      code = VortelMain(static_cast<int>(argv.size()) - 1, argv.data());
+      const auto program = [&] {
+        return VortelMain(static_cast<int>(argv.size()) - 1, argv.data());
+      };
+      code = options.Around ? options.Around(program) : program();
     } catch (const platform::RuntimeFailure& failure) {
       player.Fail(std::string("runtime error: ") + failure.what());
     } catch (const platform::InputEnded&) {

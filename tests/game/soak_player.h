@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct SoakOptions {
   int GamesPerRun = 4;          // then the run quits and a new one starts, intro and all
   int RefusedMovePercent = 10;  // moves the game must refuse: occupied, off-line or gapped
   std::string FontDir;          // the program's argument
+  // Each run's program goes through this when it is set (to record the run, for example).
+  std::function<int(const std::function<int()>& program)> Around;
 };
 
 struct SoakReport {

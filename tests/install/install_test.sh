@@ -27,6 +27,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --
 for file in games/vortel-replay share/vortel/vortel.dat share/vortel/vortel.hlp \
   share/vortel/vortel.put share/vortel/rowmant.jhf share/applications/vortel.desktop \
   share/metainfo/vortel.metainfo.xml share/man/man6/vortel.6 share/doc/vortel/README.md \
+  share/mime/packages/vortel.xml \
   share/doc/vortel/LICENSE share/doc/vortel/NOTICE; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
@@ -38,6 +39,18 @@ for size in 16 32 48 64 128 256; do
     "$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')"
 done
 [ -f "$prefix/share/vortel/vortel.res" ] && fail "a score table was installed"
+# The menu entry opens recordings; their file type is known by name and by first line.
+grep -qx 'Exec=vortel %f' "$prefix/share/applications/vortel.desktop" || fail "menu entry: no %f"
+grep -qx 'MimeType=application/x-vortel-recording;' "$prefix/share/applications/vortel.desktop" ||
+  fail "menu entry: no MimeType"
+if command -v update-mime-database >/dev/null; then
+  mkdir -p "$work/mime/packages"
+  cp "$prefix/share/mime/packages/vortel.xml" "$work/mime/packages/"
+  update-mime-database "$work/mime" 2>/dev/null || fail "update-mime-database refused vortel.xml"
+  grep -q ':application/x-vortel-recording:\*\.rec$' "$work/mime/globs2" || fail "mime: no *.rec"
+  grep -aq '# vortel ' "$work/mime/magic" || fail "mime: no first-line magic"
+  rm -rf "$work/mime"
+fi
 
 # A whole game through a full board and the name entry of its score, 152; and a start-up
 # that ends at once.
@@ -170,6 +183,11 @@ if [ -x "$program" ]; then
   done
   replay "$work/empty" "$work/home" "$work/xdg" --version
   expect_eq "vortel --version" "vortel 1.2.0" "$out"
+  # A file where the font folder goes is a recording to watch (the menu entry's %f).
+  printf 'jump 1 2\n' >"$work/bad.rec"
+  replay "$work/empty" "$work/home" "$work/xdg" "$work/bad.rec"
+  expect_eq "vortel FILE.rec: exit code" 2 "$code"
+  expect_eq "vortel FILE.rec: stderr" "vortel: $work/bad.rec: script line 1: unknown command 'jump'" "$err"
   replay "$work/empty" "$work/home" "$work/xdg" --help
   [[ "$out" == *"score table: $work/xdg/vortel/vortel.res"* ]] || fail "--help names no table: $out"
   [[ "$out" == *"data files:  $prefix/share/vortel"* ]] || fail "--help names no data folder: $out"

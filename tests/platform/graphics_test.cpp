@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bitmap_font.h"
 #include "platform/clock.h"
 #include "platform/data_file_cache.h"
 #include "support/platform_reset.h"
@@ -310,6 +311,18 @@ TEST_F(GraphicsTest, ViewportMakesCoordinatesRelativeAndClipsOnlyWhenAsked) {
   GetViewSettings(view);
   EXPECT_EQ(view.X1, 100);
   EXPECT_FALSE(view.Clip);
+}
+
+TEST_F(GraphicsTest, GetPixelReadsZeroJustOffEverySide) {
+  SetFillStyle(SolidFill, 9);
+  Bar(0, 0, 639, 479);
+  const struct {
+    int X, Y, Colour;
+  } cases[] = {{0, 0, 9},  {639, 479, 9}, {-1, 0, 0},    {640, 0, 0},
+               {0, -1, 0}, {0, 480, 0},   {640, 479, 0}, {639, 480, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetPixel(c.X, c.Y), c.Colour) << c.X << "," << c.Y;
+  }
 }
 
 TEST_F(GraphicsTest, EveryOperationSurvivesWildCoordinates) {
@@ -697,6 +710,77 @@ TEST_F(GraphicsTest, BitmapTextMeasuresEightPixelsPerSize) {
     EXPECT_EQ(TextWidth("Lider: "), 7 * cell);
     EXPECT_EQ(TextWidth(""), 0);
     EXPECT_EQ(TextHeight("x"), cell);
+  }
+}
+
+// 8x8 text against the glyph table: each set glyph bit a size x size block of its cell
+// (going up, cells from the bottom, each glyph a quarter turn counter-clockwise), drawn
+// only where it lies inside the clip, which is the viewport when clipping is on and always
+// the screen.
+TEST_F(GraphicsTest, BitmapTextIsClippedAtTheViewportOnEverySide) {
+  struct Rect {
+    int X1, Y1, X2, Y2;
+  };
+  const Rect screen{0, 0, ScreenWidth - 1, ScreenHeight - 1};
+  const Rect view{100, 80, 400, 300};
+  const struct {
+    const char* Name;
+    Rect View;
+    bool Clip;
+    int X, Y;  // on the screen
+    const char* Text;
+    int Size;
+    bool Up;
+  } cases[] = {
+      {"over the left and top", view, true, 87, 77, "Clipped", 1, false},
+      {"right edge through a glyph", view, true, 380, 180, "WWWWW", 1, false},
+      {"over the bottom", view, true, 200, 296, "Bottom@#", 1, false},
+      {"size 3 over the right and bottom corner", view, true, 380, 290, "AB", 3, false},
+      {"going up over the top and the right", view, true, 395, 60, "Up", 2, true},
+      {"going up over the bottom and the left", view, true, 96, 290, "Lo", 1, true},
+      {"the screen's right and bottom edges", screen, true, 630, 475, "Edge", 1, false},
+      {"size 2 past the screen's right edge", screen, true, 627, 100, "Wm", 2, false},
+      {"going up past the screen's right edge", screen, true, 636, 460, "Up", 1, true},
+      {"clipping off: the screen's edges only", view, false, 380, 470, "Free", 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Open(VORTEL_RUN_DIR);
+    SetColor(14);
+    SetViewPort(c.View.X1, c.View.Y1, c.View.X2, c.View.Y2, c.Clip);
+    SetTextStyle(DefaultFont, c.Up ? 1 : HorizDir, c.Size);
+    OutTextXY(c.X - c.View.X1, c.Y - c.View.Y1, c.Text);
+
+    const Rect clip = c.Clip ? c.View : screen;
+    Frame expected(ScreenWidth * ScreenHeight, 0);
+    const int cell = 8 * c.Size, count = static_cast<int>(std::string(c.Text).size());
+    for (int i = 0; i < count; ++i) {
+      const int cellX = c.Up ? c.X : c.X + cell * i;
+      const int cellY = c.Up ? c.Y + cell * (count - 1 - i) : c.Y;
+      const std::uint8_t* glyph = BitmapGlyph(static_cast<unsigned char>(c.Text[i]));
+      for (int gy = 0; gy < 8; ++gy) {
+        for (int gx = 0; gx < 8; ++gx) {
+          if (((glyph[gy] << gx) & 0x80) == 0) continue;
+          const int bx = c.Up ? gy : gx, by = c.Up ? 7 - gx : gy;
+          for (int k = 0; k < c.Size * c.Size; ++k) {
+            const int x = cellX + bx * c.Size + k % c.Size, y = cellY + by * c.Size + k / c.Size;
+            if (x >= clip.X1 && x <= clip.X2 && y >= clip.Y1 && y <= clip.Y2) {
+              expected[y * ScreenWidth + x] = 14;
+            }
+          }
+        }
+      }
+    }
+    ASSERT_GT(std::count(expected.begin(), expected.end(), 14), 0);
+    const Frame drawn = Snapshot();
+    int differences = 0;
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+      if (drawn[i] == expected[i]) continue;
+      if (differences++ == 0) {
+        ADD_FAILURE() << "first difference at " << i % ScreenWidth << "," << i / ScreenWidth;
+      }
+    }
+    EXPECT_EQ(differences, 0);
   }
 }
 

@@ -123,6 +123,7 @@ TEST_F(PacerTest, TheProgramWaitsOnlyWhenFarEnoughAhead) {
     bool InputInSleep;
     std::uint64_t ProgramUs;  // the program's time when the wall clock has not moved
     std::vector<std::int64_t> Sleeps;
+    double Speed = 1;  // program time against the wall clock's
   };
   const Case cases[] = {
       {"window, within the run-ahead", Window(), 50000, false, 20000, {}},
@@ -138,6 +139,15 @@ TEST_F(PacerTest, TheProgramWaitsOnlyWhenFarEnoughAhead) {
       {"page, within the run-ahead", Page(), 10000, false, 2000, {}},
       {"page, until 2 ms ahead at most", Page(), 10000, false, 25000, {10000, 10000, 5000}},
       {"page, input does not end it", Page(), 10000, true, 25000, {10000, 10000, 5000}},
+      {"window at 2x: half the program time on the wall",
+       Window(),
+       50000,
+       false,
+       60000,
+       {30000},
+       2},
+      {"window at 16x, within the run-ahead", Window(), 50000, false, 320000, {}, 16},
+      {"window at 1/2x: twice the program time", Window(), 50000, false, 15000, {30000}, 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -146,6 +156,7 @@ TEST_F(PacerTest, TheProgramWaitsOnlyWhenFarEnoughAhead) {
     host_.sliceUs = c.SliceUs;
     host_.inputInSleep = c.InputInSleep;
     Pacer& pacer = Start(c.Settings);
+    pacer.SetSpeed(c.Speed);
     pacer.ClockAdvanced(c.ProgramUs);
     EXPECT_EQ(host_.sleeps, c.Sleeps);
     EXPECT_LE(pacer.Ahead(c.ProgramUs, host_.wall),

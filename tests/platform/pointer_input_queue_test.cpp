@@ -1,9 +1,12 @@
 // The pointer's events in the order the hand made them: a polling program sees a quick
 // click down and up where it was made, and a program that does not look is not held up.
+#include "platform/pointer_input_queue.h"
+
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/input.h"
-#include "platform/pointer_input_queue.h"
 #include "support/platform_reset.h"
 
 namespace {
@@ -86,6 +89,57 @@ TEST_F(PointerInputQueueTest, AProgramThatDoesNotLookIsHeldUpOnceAtMost) {
     EXPECT_EQ(s.Buttons, c.buttons);
     EXPECT_EQ(s.X, c.x);
   }
+}
+
+// An event that comes while others wait goes behind them, whether the wait has just ended
+// (a read, the longest wait, a new clock) or not: the program reads the hand's states in
+// order and ends where the hand did.
+TEST_F(PointerInputQueueTest, LaterEventsNeverOvertakeTheWaitingOnes) {
+  using States = std::vector<std::vector<int>>;
+  struct Case {
+    const char* what;
+    bool readsThePress;
+    std::uint64_t laterAtUs;
+    States reads;
+  };
+  const std::uint64_t unread = 1000 + PointerInputQueue::MaxWaitUs;
+  const Case cases[] = {
+      {"the program reads the press", true, 1500, {{0, 50, 10}, {0, 60, 10}}},
+      {"the longest wait passes unread", false, unread, {{0, 60, 10}}},
+      {"the clock started again", false, 10, {{0, 60, 10}}},
+      {"still waiting", false, 1500, {{1, 10, 10}, {0, 50, 10}, {0, 60, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    queue_ = {};
+    Move(10, 10, 1000);
+    Buttons(1, 1000);
+    Move(50, 10, 1000);  // these two wait for a read of the press
+    Buttons(0, 1000);
+    if (c.readsThePress) ExpectState(platform::MouseReadState(), 1, 10, 10);
+    Move(60, 10, c.laterAtUs);
+    States reads;
+    for (std::uint64_t at = c.laterAtUs; at <= c.laterAtUs + 2000; at += 500) {
+      const MouseDriverState s = ReadAt(at);
+      const std::vector<int> state = {s.Buttons, s.X, s.Y};
+      if (reads.empty() || reads.back() != state) reads.push_back(state);
+    }
+    EXPECT_EQ(reads, c.reads);
+  }
+}
+
+// A program that let the longest wait pass is waited for again once it reads the buttons:
+// its next quick click is read down and up.
+TEST_F(PointerInputQueueTest, AProgramThatReadsAgainIsWaitedForAgain) {
+  Buttons(1, 1000);
+  Buttons(0, 1000);
+  queue_.Deliver(1000 + PointerInputQueue::MaxWaitUs);  // unread: both went through
+  ExpectState(ReadAt(200'000), 0, 320, 240);
+  Buttons(1, 201'000);
+  Buttons(0, 201'000);
+  ExpectState(ReadAt(202'000), 1, 320, 240);
+  ExpectState(ReadAt(203'000), 0, 320, 240);
 }
 
 TEST_F(PointerInputQueueTest, LettingGoElsewhereForgetsWhatWaits) {

@@ -64,6 +64,31 @@ TEST_F(SpeakerTest, TonesAreLoggedWithTheirLengths) {
   EXPECT_TRUE(platform::ToneLog().empty());
 }
 
+// The log after a clear holds only time since the clear: a tone sounding through it counts
+// from the clear, and one started again after it from its new start.
+TEST_F(SpeakerTest, AClearLogsTheSoundingToneFromThenOn) {
+  using Tones = std::vector<std::vector<std::uint64_t>>;
+  platform::Delay(10);
+  platform::Sound(440);
+  platform::Delay(5);
+  platform::ClearToneLog();
+  platform::Delay(2);
+  EXPECT_EQ(Logged(), (Tones{{15'000, 2'000, 440}}));
+  platform::Sound(440);  // started again
+  platform::Delay(3);
+  platform::NoSound();
+  EXPECT_EQ(Logged(), (Tones{{15'000, 2'000, 440}, {17'000, 3'000, 440}}));
+
+  platform::ClearToneLog();
+  platform::Delay(1);
+  platform::Sound(880);
+  platform::Delay(4);
+  EXPECT_EQ(Logged(), (Tones{{21'000, 4'000, 880}}));
+  // The back-end heard every change once, whatever the log kept.
+  EXPECT_EQ(backend_.Changes, (std::vector<std::pair<std::uint64_t, unsigned>>{
+                                  {10'000, 440}, {17'000, 440}, {20'000, 0}, {21'000, 880}}));
+}
+
 }  // namespace
 
 namespace {

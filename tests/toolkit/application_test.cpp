@@ -105,6 +105,20 @@ TEST_F(ApplicationTest, DrawRepaintsVisibleChildrenOverTheScreen) {
   EXPECT_TRUE(view.Clip);
 }
 
+TEST_F(ApplicationTest, IdleFollowsEveryTurnOnlyWhileEnabled) {
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    TestApplication app;
+    app.InitGraphics();
+    app.IdleEnabled = enabled;
+    app.OnTurn = [](int turn, Event& event) {
+      if (turn == 3) event.What = EvQuit;
+    };
+    app.Run();
+    EXPECT_EQ(app.Idles, enabled ? 3 : 0);
+  }
+}
+
 TEST_F(ApplicationTest, ACommandLeftByAViewArrivesAtTheNextTurn) {
   TestApplication app;
   app.InitGraphics();

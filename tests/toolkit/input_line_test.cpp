@@ -157,6 +157,7 @@ TEST_F(InputLineTest, LeftButtonPlacesTheCaretAndAClickElsewhereEndsWithTab) {
       {"on the text's end", 132, 104, 1, "abcdx", 13},
       {"at the line's end", 200, 104, 1, "abcdx", 13},
       {"over the third character", 117, 104, 1, "abxcd", 13},
+      {"third character's first pixel", 116, 104, 1, "abxcd", 13},
       {"over the second character", 109, 104, 1, "axbcd", 13},
       {"first character's right edge", 108, 104, 1, "xabcd", 13},
       {"first character", 100, 104, 1, "xabcd", 13},

@@ -2,7 +2,8 @@
 // numbers, with the headless replay of the same input and seed (the main screen, mouse and
 // touch drags, the score table after a reload); the clicks through Web Audio; a whole game
 // to the name entry; full screen; the closing wipe and the end page; the page's recording
-// of a session, replayed natively; and the errors shown on the page.
+// of a session, replayed natively; a recording opened, dropped and shared as a link, watched
+// with the viewer's controls; and the errors shown on the page.
 //
 //   node page_test.mjs WEBDIR REPLAY DATADIR NPMDIR
 //
@@ -13,6 +14,8 @@ import {createRequire} from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import zlib from 'node:zlib';
 
 const [webDir, replayProgram, dataDir, npmDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 const puppeteer = createRequire(path.join(npmDir, 'package.json'))('puppeteer-core');
@@ -491,6 +494,141 @@ async function recordingReplays(context) {
   await page.close();
 }
 
+// A whole game on seed 7 (tests/install/game_over.script): opened from a file, dropped on
+// the page, and shared as a link that a fresh browser plays; the viewer's controls.
+async function watchingARecording(context, browser) {
+  const scriptFile = path.join(path.dirname(fileURLToPath(import.meta.url)), '../install/game_over.script');
+  const text = fs.readFileSync(scriptFile, 'utf8');
+  const lines = text.trimEnd().split('\n');
+  const [last] = replay([...lines, 'shot']).shots;
+  // The recording's length: its waits, a click's hold and gap, 50 ms for each key typed.
+  const endMs = lines.reduce((ms, line) => {
+    const wait = /^wait (\d+)(us)?$/.exec(line);
+    if (wait) return ms + (wait[2] ? Number(wait[1]) / 1000 : Number(wait[1]));
+    if (/^click /.test(line)) return ms + 440;
+    const typed = /^type (.*)$/.exec(line);
+    return typed ? ms + 50 * typed[1].length : ms;
+  }, 0);
+  const clock = (ms) => `${Math.floor(ms / 60000)}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}`;
+  const viewerState = (page) => page.evaluate(() => Module.vortelPage.viewer || null);
+  const waitFor = (page, test, what, ...args) =>
+    page.waitForFunction(test, {timeout: 20000}, ...args).catch(async () => {
+      throw new Error(`the viewer never came to ${what}: ${JSON.stringify(await viewerState(page))}`);
+    });
+  // Until the page, reloaded into watching, shows the viewer (the reload may come after the
+  // address's fragment changed).
+  const watching = async (page) => {
+    const end = Date.now() + 20000;
+    while (Date.now() < end) {
+      try {
+        if (await page.evaluate(() => location.hash.startsWith('#rec=') &&
+                                      !document.getElementById('viewer').hidden &&
+                                      !!Module.vortelPage.viewer)) return;
+      } catch (error) {
+        // the page is loading again
+      }
+      await sleep(100);
+    }
+    throw new Error('the page never watched the recording');
+  };
+  const toEnd = async (page) => {
+    await waitFor(page, () => Module.vortelPage.viewer, 'a position');
+    await page.click('#viewer-end');
+    await waitFor(page, () => Module.vortelPage.viewer && Module.vortelPage.viewer.ended, 'the end');
+    await settle(page);
+  };
+
+  // Opened from a file while a game plays: the page starts again and watches it.
+  const page = await open(context);
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  const input = await page.$('#open-file');
+  await input.uploadFile(scriptFile);
+  await watching(page);
+  check(/^#rec=[A-Za-z0-9_-]+$/.test(await page.evaluate(() => location.hash)),
+        'an opened file reloads the page into watching, the recording in its address');
+  await toEnd(page);
+  let result = await matches(page, last, 5000);
+  check(result.ok, `End runs the recording to its last picture, as headless${detail(result)}`);
+  const shown = await page.evaluate(() => [document.getElementById('viewer-position').textContent,
+                                          Number(document.getElementById('viewer-seek').max)]);
+  check(shown[0].startsWith(`${clock(endMs)} / ${clock(endMs)}`) && Math.abs(shown[1] - endMs) < 2,
+        `the progress reads m:ss of m:ss and the slider spans the recording (${shown}, ${endMs} ms)`);
+  await page.click('#viewer-previous');
+  await waitFor(page, () => Module.vortelPage.viewer && !Module.vortelPage.viewer.ended &&
+                             !Module.vortelPage.viewer.fast, 'a move back');
+  const back = await viewerState(page);
+  await page.click('#viewer-previous');
+  await waitFor(page, (turn) => Module.vortelPage.viewer.turn === turn - 1 && !Module.vortelPage.viewer.fast,
+                'the move before', back.turn);
+  await page.click('#viewer-next');
+  await waitFor(page, (turn) => Module.vortelPage.viewer.turn === turn && !Module.vortelPage.viewer.fast,
+                'the next move', back.turn);
+  const stepped = await viewerState(page);
+  check(back.turn === 24 && back.paused && stepped.turn === 24 && stepped.paused,
+        `Previous and Next step a move back and forth and pause (${back.turn}, ${stepped.turn})`);
+  await page.select('#viewer-speed', '5');
+  await page.$eval('#viewer-seek', (seek) => {
+    seek.value = '12000';
+    seek.dispatchEvent(new Event('change'));
+  });
+  await waitFor(page, () => Module.vortelPage.viewer.speed === 5 && !Module.vortelPage.viewer.fast &&
+                             Math.abs(Module.vortelPage.viewer.nowMs - 12000) < 100, 'the moment sought');
+  check(true, 'the slider seeks back to a moment and the speed goes to 16x');
+  check(!(await page.evaluate(() => Module.FS.analyzePath('/vortel/vortel.res').exists)),
+        'watching a game with its name entry leaves the player\'s table alone');
+
+  // Shared as a link: a fresh browser plays it.
+  await page.click('#share');
+  await waitFor(page, () => document.getElementById('share-link').value, 'a link');
+  const link = await page.$eval('#share-link', (field) => field.value);
+  check(link.startsWith(`${base}/#rec=`), `Share gives a link with the recording (${link.length} characters)`);
+  const fresh = await browser.createBrowserContext();
+  try {
+    const other = await fresh.newPage();
+    await other.setViewport({width: 800, height: 640});
+    await other.goto(link);
+    await watching(other);
+    await toEnd(other);
+    result = await matches(other, last, 5000);
+    check(result.ok, `the link opened in a fresh browser plays the recording to its end${detail(result)}`);
+  } finally {
+    await fresh.close();
+  }
+  await page.close();
+
+  // Dropped on a page, and the link of a session played: the recording deflated raw, in
+  // base64url.
+  const dropped = await open(context);
+  await dropped.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+  const played = await dropped.evaluate(async () => {
+    const link = await Module.vortelPage.shareLink();
+    return link.slice(link.indexOf('#rec=') + 5);
+  });
+  const session = zlib.inflateRawSync(Buffer.from(played, 'base64url')).toString();
+  check(session.startsWith('# vortel ') && session.includes('\nseed 4242\n'),
+        'during play Share gives the session so far, deflated raw in base64url');
+  await dropped.evaluate((contents) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([contents], 'game.rec'));
+    document.getElementById('stage').dispatchEvent(
+        new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, text);
+  await watching(dropped);
+  await toEnd(dropped);
+  result = await matches(dropped, last, 5000);
+  check(result.ok, `a dropped file is watched to its end${detail(result)}`);
+  await dropped.close();
+
+  const broken = await context.newPage();
+  await broken.goto(`${base}/#rec=AAAA`);
+  await broken.waitForSelector('#report:not([hidden])', {timeout: 10000});
+  const said = await broken.evaluate(() => [document.getElementById('report').textContent,
+                                           document.getElementById('viewer').hidden]);
+  check(/the link holds no recording/.test(said[0]) && said[1],
+        `a link without a recording is said on the page, and the game is played: "${said[0]}"`);
+  await broken.close();
+}
+
 async function errorsOnThePage(context) {
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
@@ -652,17 +790,25 @@ const browser = await puppeteer.launch({
 try {
   const only = process.env.VORTEL_PAGE_TEST;
   const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
-                 recordingReplays, errorsOnThePage, settingsOnThePage]
+                 recordingReplays, watchingARecording, errorsOnThePage, settingsOnThePage]
                     .filter((test) => !only || test.name === only);
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
-  // after the other, so that no page competes with another for the processor.
+  // after the other, so that no page competes with another for the processor. A check that
+  // hangs fails under its name after a few times the longest one's usual time (40 s).
+  const limitMs = 150_000;
   for (const test of tests) {
     const context = await browser.createBrowserContext();
+    let timer;
     try {
-      await test(context);
+      const limit = new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Error(`still running after ${limitMs / 1000} s`)),
+                           limitMs);
+      });
+      await Promise.race([test(context, browser), limit]);
     } catch (error) {
       check(false, `${test.name}: ${error.stack}`);
     } finally {
+      clearTimeout(timer);
       await context.close();
     }
   }

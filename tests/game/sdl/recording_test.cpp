@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -598,6 +599,28 @@ TEST_F(RecordingTest, RecordingThatCannotBeMadeStopsBeforeTheWindow) {
     }
     EXPECT_EQ(ReadFileBytes("vortel.dat"), logo);
   }
+}
+
+TEST_F(RecordingTest, WatchingARecordingLeavesThePlayersTableAlone) {
+  // A table the player may not write would stop a game at start; a recording brings its own.
+  std::ofstream("watched.rec") << "# vortel recording\nseed 1\ntable none\nwait 10\n";
+  ASSERT_EQ(::chmod("vortel.res", 0444), 0);
+  const std::string command =
+      std::string(
+          "SDL_VIDEODRIVER=no-such-display HOME=\"$PWD\" XDG_CONFIG_HOME=\"$PWD/config\" ") +
+      VORTEL_PROGRAM + " --replay watched.rec 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+  const int status = pclose(pipe);
+  ::chmod("vortel.res", 0644);
+  // It went on to the window, which this display cannot open.
+  EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+  EXPECT_EQ(said.find("runtime error"), std::string::npos) << said;
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 #endif
 

@@ -144,6 +144,13 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirNumber) {
       {"type \n", 1},
       {"type a\tb\n", 1},
       {"# ok\nkey a\ntypo x\n", 3},
+      {"check 1\n", 1},
+      {"check 0 0000abcd\n", 1},
+      {"check 1 abcd\n", 1},
+      {"check 1 0000abcdef\n", 1},
+      {"check 1 0000abcx\n", 1},
+      {"check 1 +000abcd\n", 1},
+      {"check 3 0000abcd\ncheck 3 0000abcd\n", 2},
       {"marks\n", 1},
       {"marks yes\n", 1},
       {"keyboard on off\n", 1},
@@ -238,6 +245,23 @@ TEST(InputScriptTest, RecordingLinesKeepMicrosecondsCodesTablesAndPointerShots) 
 }
 
 // Every key a back-end can push is written as a line that gives the same codes back.
+TEST(InputScriptTest, CheckLinesKeepTheirTurnHashMomentAndLine) {
+  const auto script =
+      ParseScript("seed 5\nwait 10\ncheck 1 0123abcd\nkey a\nwait 2us\ncheck 7 FFFFFFFF\n");
+  ASSERT_EQ(script.Checks.size(), 2u);
+  EXPECT_EQ(script.Checks[0].AtUs, 10'000u);
+  EXPECT_EQ(script.Checks[0].Turn, 1u);
+  EXPECT_EQ(script.Checks[0].Hash, 0x0123abcdu);
+  EXPECT_EQ(script.Checks[0].Line, 3);
+  EXPECT_EQ(script.Checks[1].AtUs, 10'002u);
+  EXPECT_EQ(script.Checks[1].Hash, 0xffffffffu);
+  EXPECT_EQ(script.Checks[1].Line, 6);
+  // A check is no input.
+  EXPECT_EQ(script.Actions.size(), 1u);
+  EXPECT_EQ(platform::CheckLine(7, 0xffffffffu), "check 7 ffffffff");
+  EXPECT_EQ(platform::CheckLine(12, 0xab), "check 12 000000ab");
+}
+
 TEST(InputScriptTest, KeyLinesGiveTheirKeysBack) {
   for (int extended = 0; extended <= 1; ++extended) {
     for (int code = 0; code < 256; ++code) {
