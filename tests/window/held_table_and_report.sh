@@ -103,10 +103,12 @@ table_leader() {
   echo "$(head -c $((1 + length)) vortel.res | tail -c "$length") $(stat -c %s vortel.res)"
 }
 
-# Nothing but what the test put there, the table and the game's stderr.
+# Nothing but what the test put there, the table, the game's stderr and the games kept for
+# the table's entries (games/, only kept recordings in it).
 no_leftovers() {
   local left
-  left=$(ls -A | grep -v -E '\.(put|dat|hlp|jhf|png)$|^vortel\.res$|^stderr\.txt$' || true)
+  left=$(ls -A | grep -v -E '\.(put|dat|hlp|jhf|png)$|^vortel\.res$|^stderr\.txt$|^games$' || true)
+  [ ! -d games ] || left+=$(ls -A games | grep -v -E '^[0-9]{4}-[0-9]{2}-[0-9]{2}-[A-Za-z0-9_]*-[0-9]+(\.[0-9]+)?\.rec$' || true)
   [ -z "$left" ] || fail "left behind: $left"
 }
 
