@@ -9,6 +9,7 @@
 #include "game/state.h"
 #include "game/vortel_main.h"
 #include "platform/backend.h"
+#include "platform/runtime_error.h"
 #include "platform/script/input_script.h"
 #include "platform/script/recording_title.h"
 #include "platform/turn_check.h"
@@ -50,7 +51,14 @@ int RunRecorded(platform::InputRecorder& recorder, const std::string& tableFile,
   recorder.Begin(platform::ActiveBackend().ClockSeed(), ReadTableBytes(tableFile));
   const platform::ListeningScope listening(recorder);
   const platform::TurnListening checking(recorder);
-  const int code = game();
+  int code = 0;
+  try {
+    code = game();
+  } catch (const platform::ProgramStop& stop) {
+    // The time since the last input counts: the replay shows what the player saw last.
+    recorder.Ended(stop.AtUs, stop.what());
+    throw;
+  }
   recorder.End();
   return code;
 }

@@ -19,6 +19,7 @@ std::unique_ptr<platform::InputRecorder> OpenRecording(const std::string& fileNa
 std::unique_ptr<platform::InputRecorder> OpenSessionRecording();
 
 // Runs `game` with `recorder` taking down the session, which starts from the score table
-// in `tableFile`.
+// in `tableFile`. A ProgramStop that ends the game (the window closed, a signal, the
+// display lost, a runtime error) is written as the recording's end and passed on.
 int RunRecorded(platform::InputRecorder& recorder, const std::string& tableFile,
                 const std::function<int()>& game);

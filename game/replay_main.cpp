@@ -49,29 +49,6 @@ constexpr const char* UsageLine =
     "                     [--click-to-move] [--verify] [--gif OUT.gif [--from N] [--to M]]\n"
     "                     SCRIPT [FONTDIR]\n";
 
-constexpr const char* Description =
-    "\n"
-    "Replays an input script or a recording against the game without a window, on a\n"
-    "virtual clock, as fast as the machine allows.\n"
-    "\n"
-    "  --shots DIR    write the script's shots into DIR (default: the current directory)\n"
-    "  --tones FILE   write the speaker's changes to FILE: program time (us) and Hz\n"
-    "  --marks, --keyboard, --click-to-move\n"
-    "                 play with that setting on from the start\n"
-    "  --verify       print each game as it ends (name, score, turns, version) and check\n"
-    "                 every check line of the recording; shots are passed over\n"
-    "  --gif OUT.gif  film the replay as an animated GIF at the game's speed\n"
-    "  --from N       (with --gif) from the picture just after turn N - 1\n"
-    "  --to M         (with --gif) to the picture just after turn M\n"
-    "\n"
-    "The last line on stdout says how the run ended: quit CODE, runtime-error CODE,\n"
-    "check-failed or script-end (with --verify: verified N checks, or no check lines).\n"
-    "\n"
-    "Exit status: 0 the run ended well; 2 a usage error, or a script or file that cannot be\n"
-    "read or written; 4 a check line of the recording does not hold (stderr names its line\n"
-    "and turn); otherwise the game's runtime error (3, 5, 100, 101, 103, 203; 2 for file\n"
-    "not found).\n";
-
 // A turn number of --from or --to: a whole number from 1.
 std::optional<std::uint32_t> TurnNumber(const std::string& text) {
   std::uint32_t value = 0;
@@ -127,6 +104,60 @@ class VerifyReport : public platform::TurnListener {
   std::uint32_t turns_ = 0;
 };
 
+constexpr const char* Description =
+    "\n"
+    "Replays an input script or a recording against the game without a window, on a\n"
+    "virtual clock, as fast as the machine allows, so that a script gives the same run\n"
+    "every time.\n"
+    "\n"
+    "  SCRIPT         the script or recording to play (one)\n"
+    "  FONTDIR        directory of the stroked font files (*.jhf); default: the data folder\n"
+    "  --shots DIR    write the script's shots into DIR (default: the current directory)\n"
+    "  --tones FILE   write the speaker's changes to FILE: program time (us) and Hz\n"
+    "  --marks, --keyboard, --click-to-move\n"
+    "                 play with that setting on from the start\n"
+    "  --verify       print each game as it ends (name, score, turns, version) and check\n"
+    "                 every check line of the recording; shots are passed over\n"
+    "  --gif OUT.gif  film the replay as an animated GIF at the game's speed\n"
+    "  --from N       (with --gif) from the picture just after turn N - 1\n"
+    "  --to M         (with --gif) to the picture just after turn M\n"
+    "  --help         show this text\n"
+    "  --             ends the options (a FONTDIR that starts with '-' follows it)\n"
+    "\n"
+    "The last line on stdout says how the run ended: quit CODE, runtime-error CODE,\n"
+    "check-failed or script-end (with --verify: verified N checks, or no check lines).\n"
+    "\n"
+    "Exit status: 0 the run ended well; 2 a usage error, or a script or file that cannot be\n"
+    "read or written; 4 a check line of the recording does not hold (stderr names its line\n"
+    "and turn); otherwise the game's runtime error (3, 5, 100, 101, 103, 203; 2 for file\n"
+    "not found).\n"
+    "\n"
+    "Script commands, one a line; '#' starts a comment:\n"
+    "  move X Y       move the pointer to (X, Y) on the 640x480 screen\n"
+    "  down BUTTON    press the left or right button: down left, down right\n"
+    "  up BUTTON      let the button go: up left, up right\n"
+    "  click X Y      move to (X, Y), hold the left button down 40 ms, then wait 400 ms\n"
+    "  rclick X Y     the same with the right button\n"
+    "  key NAME       press a key: a character, or space, enter, esc, tab, backspace, up,\n"
+    "                 down, left, right, home, end, pgup, pgdn, delete, f1 ... f10\n"
+    "  type TEXT      type the rest of the line, a character every 50 ms\n"
+    "  wait MS        let MS milliseconds pass (Nus: microseconds), at most 3600000 ms\n"
+    "  shot FILE      save the screen as FILE, a PNG picture (a plain file name);\n"
+    "                 \"shot FILE pointer\" with the pointer drawn in\n"
+    "  seed N         the seed of the random numbers, which deals the balls\n"
+    "  code N         put the key code N (0 to 255) into the keyboard; code 0 N: a key of\n"
+    "                 two codes\n"
+    "  table HEX      the score table the run starts from, as hexadecimal bytes, or\n"
+    "                 \"table none\"; the run then plays on a private copy of it\n"
+    "  check N HASH   turn N of the recorded game ended with this hash (eight hexadecimal\n"
+    "                 digits) of board, score and random numbers; the replay compares\n"
+    "  marks on       colour marks in the balls from here on (\"marks off\": no more)\n"
+    "  keyboard on    keyboard play from here on (or off)\n"
+    "  click-to-move on  click or tap to move from here on (or off)\n"
+    "\n"
+    "A script starts with \"key enter\" and \"wait 9000\": the key that ends the intro and\n"
+    "the time the intro takes. A whole script plays at most 24 hours.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +188,9 @@ int main(int argc, char** argv) {
   std::optional<std::uint32_t> fromTurn = 1, toTurn = 0;
   if (usageError.empty() && !fromText.empty()) fromTurn = TurnNumber(fromText);
   if (usageError.empty() && !toText.empty()) toTurn = TurnNumber(toText);
+  // One script a run: a second file where the font folder goes is a usage error, not a
+  // folder that is not there.
+  std::error_code folderError;
   if (!usageError.empty()) {
   } else if ((!fromText.empty() || !toText.empty()) && gifName.empty()) {
     usageError = "--from and --to go with --gif";
@@ -164,13 +198,17 @@ int main(int argc, char** argv) {
     usageError = "a turn of --from or --to is a whole number from 1";
   } else if (*toTurn != 0 && *toTurn < *fromTurn) {
     usageError = "--to comes before --from";
+  } else if (line.Operands.size() > 2) {
+    usageError = "one script and one font folder at most";
+  } else if (line.Operands.size() == 2 && std::filesystem::exists(line.Operands[1], folderError) &&
+             !std::filesystem::is_directory(line.Operands[1], folderError)) {
+    usageError = "'" + line.Operands[1] + "' is not a font folder; one script at a time";
   }
-  if (!usageError.empty() || line.Operands.empty() || line.Operands.size() > 2) {
+  if (!usageError.empty() || line.Operands.empty()) {
     if (!usageError.empty()) std::fprintf(stderr, "vortel-replay: %s\n", usageError.c_str());
     std::fputs(UsageLine, stderr);
     return 2;
   }
-  std::error_code folderError;
   if (!shotFolder.empty() && !std::filesystem::is_directory(shotFolder, folderError)) {
     std::fprintf(stderr, "vortel-replay: '%s' is not a folder\n", shotFolder.c_str());
     return 2;

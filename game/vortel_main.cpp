@@ -53,6 +53,21 @@ constexpr const char* Description =
     "                 where FONTDIR goes is watched too (the menu entry opens one so)\n"
     "  --verbose      say on stderr when the game plays without sound\n"
     "\n"
+    "How to play: the intro ends with any key, and three balls drop on the 8x8 board.\n"
+    "Drag a ball with the left button to an empty neighbouring cell (one step, diagonals\n"
+    "too), or jump it along its row, column or diagonal over a gapless run of balls to the\n"
+    "empty cell right after them; any other drop is refused and the ball goes back. Every\n"
+    "ball jumped over changes colour: a ball of colour c jumped by one of colour m becomes\n"
+    "|c - m| + 8. The colours: 8 dark grey, 9 light blue, 10 light green, 11 light cyan,\n"
+    "12 light red, 13 light magenta, 14 yellow, 15 white. So a yellow (14) ball jumping a\n"
+    "light blue (9) one turns it light magenta (13); a ball jumped by one of its own colour\n"
+    "turns dark grey (8), and a dark grey one takes the jumper's colour. While a ball is\n"
+    "carried the legend beside the board shows what it makes of each colour. Four or more\n"
+    "balls of one colour in a row, column or diagonal vanish, 10 points each. After a move\n"
+    "that makes no line three new balls drop, 1 point each; a move that makes a line drops\n"
+    "none. When the board is full the game is over, and a score above the table's lowest\n"
+    "enters the table of the ten best under the name you type.\n"
+    "\n"
     "When the current directory holds any of the game's data files (vortel.dat: intro\n"
     "logo, vortel.hlp: hints, the pictures *.put), it is a game folder of its own: every\n"
     "data file is read from it and the score table vortel.res is kept there. Otherwise the\n"
@@ -113,6 +128,7 @@ void PrintHelp(const GameFolders& folders) {
 // What a freshly started program holds before the game sets anything.
 void StartToolkit() {
   MousePresent = false;
+  MouseLookOnly = false;
   HintFileName.clear();
   HintFont = 0;
   HintCharSize = 1;
@@ -174,7 +190,12 @@ int VortelMain(int argc, char** argv, const GameRunner& runner,
     std::fprintf(stderr, "vortel: %s\n%s", line.Error.c_str(), UsageLine);
     return 2;
   }
-  // Of the operands only the first is used.
+  // One font folder at most: a second argument is a mistake, not something to leave out.
+  if (line.Operands.size() > 1) {
+    std::fprintf(stderr, "vortel: one font folder at most, not also '%s'\n%s",
+                 line.Operands[1].c_str(), UsageLine);
+    return 2;
+  }
   const std::string fontFolder = line.Operands.empty() ? "" : line.Operands.front();
   const GameFolders folders = FindGameFolders(fontFolder);
   if (help) {

@@ -13,11 +13,11 @@ std::string_view VortelVersion();
 // Runs the game (the argument) somewhere, e.g. in a window, and returns its exit code.
 using GameRunner = std::function<int(const std::function<int()>& game)>;
 
-// Options --help and --version print and return 0; an unknown option or an empty value is
-// a usage error (exit code 2), and so is a file an option is to create that cannot be made
-// (one line with the reason); otherwise the first argument is the directory of the
-// surface's font files. Settles the game's folders and checks that the score table can be kept,
-// then runs the game until the player quits and returns its exit code.
+// Options --help and --version print and return 0; an unknown option, an empty value or a
+// second argument is a usage error (exit code 2), and so is a file an option is to create
+// that cannot be made (one line with the reason); otherwise the argument is the directory
+// of the surface's font files. Settles the game's folders and checks that the score table
+// can be kept, then runs the game until the player quits and returns its exit code.
 //
 // Without a runner the game runs here, and a ProgramStop (runtime error, end of a script,
 // closed window) passes through, with the game already taken down. With one, a runtime

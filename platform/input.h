@@ -75,6 +75,15 @@ inline MouseDriverState MouseReadState() {
   return {driver.Buttons, driver.X, driver.Y};
 }
 
+// The same, without counting as the program's read of the buttons: a real-time back-end
+// keeps the pointer's later events waiting until the program reads them (see
+// PointerInputQueue), so a click looked at this way is still there for that read.
+inline MouseDriverState MousePeekState() {
+  const detail::MouseDriver& driver = detail::mouseDriver;
+  if (!driver.Installed) return {0, 0, 0};
+  return {driver.Buttons, driver.X, driver.Y};
+}
+
 // Back-end side of the driver.
 void SetMouseAvailable(bool available);  // what the next reset reports (default: present)
 bool MouseCursorVisible();               // the show/hide nesting says shown

@@ -3,8 +3,11 @@
 // and caught by the program entry, which shuts graphics down and exits with `Code`.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#include "platform/clock.h"
 
 namespace platform {
 
@@ -13,10 +16,14 @@ constexpr int FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, DiskRead = 1
               FileNotOpen = 103, HeapOverflow = 203;
 }
 
+// `what()` says how the program stopped; `AtUs` is the program time it stopped at, before
+// anything that runs while the stop unwinds moves the clock on.
 class ProgramStop : public std::runtime_error {
  public:
-  ProgramStop(int code, const std::string& what) : std::runtime_error(what), Code(code) {}
+  ProgramStop(int code, const std::string& what)
+      : std::runtime_error(what), Code(code), AtUs(NowUs()) {}
   int Code;
+  std::uint64_t AtUs;
 };
 
 // A failure with checking on: its report is one line such as
@@ -32,10 +39,11 @@ class InputEnded : public ProgramStop {
   InputEnded() : ProgramStop(0, "script-end") {}
 };
 
-// The window was closed (code 0) or a signal arrived (128 + signal).
+// The window was closed (code 0), a signal arrived (128 + signal) or the display was lost
+// (1); `how` says which, e.g. "the window was closed", "signal 15".
 class WindowClosed : public ProgramStop {
  public:
-  explicit WindowClosed(int code) : ProgramStop(code, "closed") {}
+  WindowClosed(int code, const std::string& how) : ProgramStop(code, how) {}
 };
 
 [[noreturn]] void RaiseRuntimeError(int code, const std::string& what, const std::string& file);

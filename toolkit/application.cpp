@@ -44,6 +44,7 @@ void Application::Run() {
   event.What = EvNothing;
   for (;;) {
     platform::Pace(platform::PaceKind::EventTurn);
+    MouseLookOnly = false;  // a new turn reads the mouse
     HandleEvent(event);
     if (IdleEnabled) Idle();
     if (event.What == EvQuit) break;

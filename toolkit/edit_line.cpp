@@ -12,12 +12,14 @@ namespace {
 
 constexpr std::uint8_t NoKey = 255;
 
-// True when a key is waiting or a mouse button is down; always asks both.
+// True when a key is waiting or a mouse button is down; always asks both. It only looks
+// at the mouse: whether a click is the editor's is decided after.
 bool InputWaiting() {
   platform::Pace(platform::PaceKind::Poll);
   const bool key = platform::KeyPressed();
-  const bool button = MouseButtonDown();
-  return key || button;
+  MouseState mouse;
+  PeekMouse(mouse);
+  return key || mouse.Buttons != 0;
 }
 
 void DrawText(const std::string& text, int x0, int y0, int dy, int textColor, int backColor) {
@@ -92,12 +94,17 @@ EditResult EditLine(std::string& text, int caretPos, int x0, int y0, int w, int 
     const int length = static_cast<int>(text.size());
 
     MouseState mouse;
-    ReadMouse(mouse);
+    PeekMouse(mouse);
     const bool onLine = mouse.X >= x0 && mouse.X <= x0 + w && mouse.Y > y0 && mouse.Y < y0 + th;
-    if (mouse.Buttons == 2 || (mouse.Buttons == 1 && !onLine)) {
-      // The click ends the edit like Tab; an extended key read with it goes whole.
+    const bool ending = mouse.Buttons == 2 || (mouse.Buttons == 1 && !onLine);
+    if (ending) {
+      // The click ends the edit like Tab; an extended key read with it goes whole. The
+      // click itself is the dialog's: left unread for its views.
       if (key == 0 && platform::KeyPressed()) platform::ReadKey();
       key = 9;
+      result.Clicked = true;
+    } else {
+      ReadMouse(mouse);  // the editor's own: the same state, now read
     }
 
     // Caret placement by the pointer; the later rule wins.
@@ -136,7 +143,7 @@ EditResult EditLine(std::string& text, int caretPos, int x0, int y0, int w, int 
         break;
       }
     } else if (key == 9 || key == 13 || key == 27) {
-      result = EditResult{static_cast<std::uint8_t>(key), 0};
+      result = EditResult{static_cast<std::uint8_t>(key), 0, result.Clicked};
       break;
     } else if (key >= 32 && key <= 254) {
       if (length < maxLen && platform::TextWidth(text) < w - 5) {

@@ -11,6 +11,7 @@
 struct EditResult {
   std::uint8_t CharCode = 0;
   std::uint8_t ScanCode = 0;
+  bool Clicked = false;  // a click ended it (as Tab), and is left for the views to read
 };
 
 // Edits `text` in place, starting with the caret at `caretPos` (1 = before the first

@@ -3,6 +3,7 @@
 #include "toolkit/group.h"
 
 #include "platform/clock.h"
+#include "toolkit/services.h"
 
 Group::Group() : View(0, 0, 0, 0, 0, false) {}
 
@@ -206,6 +207,7 @@ std::uint16_t Group::Execute(View& modal) {
   event.What = EvNothing;
   do {
     platform::Pace(platform::PaceKind::EventTurn);
+    MouseLookOnly = false;  // a new turn reads the mouse
     ReadKeyEvent(event);
     modal.HandleEvent(event);
   } while (event.What != EvEndModal && event.What != EvCancelModal);

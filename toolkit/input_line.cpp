@@ -77,6 +77,9 @@ void InputLine::HandleEvent(Event& event) {
 
   const EditResult ending = EditLine(Text, CaretPos, X + 2, Y + 2 + TextDY, W, MaxLen(), Color,
                                      BackColor, Font, CharSize, TextDY);
+  // The views of this turn only look at a click that ended the edit: it is still there
+  // for the next turn, whatever view it was made on.
+  if (ending.Clicked) MouseLookOnly = true;
   // Every ending key travels on, Enter and Esc included.
   event.What = EvKey;
   event.CharCode = ending.CharCode;

@@ -8,9 +8,11 @@
 #include "platform/speaker.h"
 
 bool MousePresent = false;
+bool MouseLookOnly = false;
 
 void ResetMouse() {
   MousePresent = platform::MouseReset() != 0;
+  MouseLookOnly = false;
 }
 
 void ShowMouse() {

@@ -21,6 +21,11 @@ struct MouseState {
 using ImageBuffer = std::uint8_t*;
 
 extern bool MousePresent;
+// While set, ReadMouse only looks (PeekMouse): set when a click ended a line edit, so that
+// the click stays for the views of the loop's next turn, which clears it; a quick click,
+// whose release a real-time back-end holds only until the click is read, is then pressed
+// on the view it was made on as a held button is.
+extern bool MouseLookOnly;
 
 void ResetMouse();
 void ShowMouse();
@@ -31,7 +36,19 @@ inline void ReadMouse(MouseState& state) {
     state = MouseState{0, 0, 0};
     return;
   }
-  const platform::MouseDriverState read = platform::MouseReadState();
+  const platform::MouseDriverState read =
+      MouseLookOnly ? platform::MousePeekState() : platform::MouseReadState();
+  state = MouseState{static_cast<std::int16_t>(read.Buttons), static_cast<std::int16_t>(read.X),
+                     static_cast<std::int16_t>(read.Y)};
+}
+// Reads the mouse as ReadMouse does, but leaves a click that came since the last read to
+// be read again: the line editor looks first whether a click ends the edit.
+inline void PeekMouse(MouseState& state) {
+  if (!MousePresent) {
+    state = MouseState{0, 0, 0};
+    return;
+  }
+  const platform::MouseDriverState read = platform::MousePeekState();
   state = MouseState{static_cast<std::int16_t>(read.Buttons), static_cast<std::int16_t>(read.X),
                      static_cast<std::int16_t>(read.Y)};
 }

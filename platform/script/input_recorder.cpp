@@ -197,4 +197,12 @@ void InputRecorder::End() {
   Line("# the program ended", NowUs() + EndMarginUs);
 }
 
+void InputRecorder::Ended(std::uint64_t atUs, const std::string& how) {
+  // One line, whatever the reason holds (a runtime error names a file).
+  std::string said = how;
+  for (char& c : said)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  Line("# ended: " + said, atUs);
+}
+
 }  // namespace platform

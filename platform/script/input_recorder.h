@@ -42,6 +42,10 @@ class InputRecorder : public InputListener, public TurnListener {
   void PlayModeChanged(PlayMode mode, bool on) override;
   // The program ended by itself: the replay is given the time to end the same way.
   void End();
+  // The program was stopped at `atUs` (a closed window, a signal, ...; `how` says which): a
+  // wait up to that moment and a last comment line, "# ended: HOW", so that the replay
+  // ends where the session did.
+  void Ended(std::uint64_t atUs, const std::string& how);
 
   // The recording stays within `bytes`, counting every byte of the file: where the next
   // line would leave no room for a last comment line saying so, it is cut with that line,

@@ -245,9 +245,10 @@ void WindowBackend::Impl::Service(std::int64_t wall) {
 
 void WindowBackend::Impl::WaitPoint() {
   if (replay && std::uncaught_exceptions() == 0) WatchAtWaitPoint();
-  if (PendingStopSignal() != 0) throw WindowClosed(128 + PendingStopSignal());
-  if (DisplayLost()) throw WindowClosed(1);
-  if (closed) throw WindowClosed(0);
+  if (const int signal = PendingStopSignal(); signal != 0)
+    throw WindowClosed(128 + signal, "signal " + std::to_string(signal));
+  if (DisplayLost()) throw WindowClosed(1, "the display was lost");
+  if (closed) throw WindowClosed(0, "the window was closed");
 }
 
 void WindowBackend::Impl::WatchAtWaitPoint() {

@@ -28,6 +28,7 @@ class GameTest : public ::testing::Test {
     int driver = 0, mode = 0;
     platform::InitGraph(driver, mode, "");
     MousePresent = false;
+    MouseLookOnly = false;
     MaxX = static_cast<std::int16_t>(platform::GetMaxX());
     MaxY = static_cast<std::int16_t>(platform::GetMaxY());
     ResetGameState();
@@ -37,6 +38,7 @@ class GameTest : public ::testing::Test {
   void TearDown() override {
     workDir_.reset();
     MousePresent = false;
+    MouseLookOnly = false;
     testsupport::ResetPlatform();
   }
 

@@ -144,7 +144,7 @@ TEST_F(GameOverTest, EndingTheProgramDuringTheNameEntryKeepsTheScore) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove("vortel.res");
     ArrangeGameOver(50);
-    At("stop", [&] { throw platform::WindowClosed(c.code); });
+    At("stop", [&] { throw platform::WindowClosed(c.code, c.name); });
     const auto result = Run(Prologue() + ArrangeHere() + ClickNameField() + "type Kim\n" +
                             "shot @stop\nwait 100\n");
     EXPECT_EQ(result.How, platform::ScriptedRunResult::Exited);

@@ -35,7 +35,12 @@ TEST_F(StartupTest, OptionsPrintAndReturnWithoutStartingTheGame) {
   const struct {
     const char* option;
     const char* expected;
-  } cases[] = {{"--help", "FONTDIR"}, {"--version", "vortel 1.2.0\n"}};
+  } cases[] = {
+      {"--help", "FONTDIR"},
+      // The rules, with the example of a jump's recolouring.
+      {"--help", "\nHow to play: "},
+      {"--help", "a yellow (14) ball jumping a\nlight blue (9) one turns it light magenta (13)"},
+      {"--version", "vortel 1.2.0\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
     std::string program = "vortel", option = c.option;
@@ -48,16 +53,29 @@ TEST_F(StartupTest, OptionsPrintAndReturnWithoutStartingTheGame) {
   }
 }
 
-TEST_F(StartupTest, UnknownOptionsAreUsageErrorsBeforeAnythingStarts) {
-  for (const char* option : {"-h", "--bogus", "-"}) {
-    SCOPED_TRACE(option);
-    std::string program = "vortel", argument = option;
-    char* argv[] = {program.data(), argument.data(), nullptr};
+TEST_F(StartupTest, UnknownOptionsAndASecondArgumentAreUsageErrorsBeforeAnythingStarts) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string said;
+  } cases[] = {
+      {{"-h"}, "unknown option '-h'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-"}, "unknown option '-'"},
+      {{"fonts", "more"}, "one font folder at most, not also 'more'"},
+      {{"--", "fonts", "-more"}, "one font folder at most, not also '-more'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::vector<std::string> words{"vortel"};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(VortelMain(2, argv), 2);
+    EXPECT_EQ(VortelMain(static_cast<int>(words.size()), argv.data()), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vortel: unknown option '" + argument +
-                  "'\nusage: vortel [--help | --version | --record FILE | --replay FILE] "
+              "vortel: " + c.said +
+                  "\nusage: vortel [--help | --version | --record FILE | --replay FILE] "
                   "[--verbose] [FONTDIR]\n");
     EXPECT_FALSE(platform::GraphicsOpen());
     EXPECT_FALSE(std::filesystem::exists("vortel.res"));

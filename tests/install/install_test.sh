@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installed game: installs the build into a temporary prefix and runs the installed
 # programs from unrelated folders, with HOME and XDG_DATA_HOME in a temporary folder:
-# where the data files are found and the score table kept, the folders it cannot use
-# (each refused with its one report line and exit code 5 before the game starts, no file
-# changed), and the command line.
+# where the programs go and how the menu entry starts them, a home-folder install started
+# by name from a login shell, where the data files are found and the score table kept,
+# the folders it cannot use (each refused with its one report line and exit code 5 before
+# the game starts, no file changed), and the command line.
 #
 #   tests/install/install_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -24,14 +25,14 @@ expect_eq() {  # WHAT EXPECTED ACTUAL
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
-for file in games/vortel-replay share/vortel/vortel.dat share/vortel/vortel.hlp \
+for file in bin/vortel-replay share/vortel/vortel.dat share/vortel/vortel.hlp \
   share/vortel/vortel.put share/vortel/rowmant.jhf share/applications/vortel.desktop \
   share/metainfo/vortel.metainfo.xml share/man/man6/vortel.6 share/doc/vortel/README.md \
   share/mime/packages/vortel.xml \
   share/doc/vortel/LICENSE share/doc/vortel/NOTICE; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
-for size in 16 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/vortel.png
   [ -f "$icon" ] || fail "not installed: icon $size"
   # PNG width and height: bytes 16-23 of the header chunk.
@@ -40,7 +41,7 @@ for size in 16 32 48 64 128 256; do
 done
 [ -f "$prefix/share/vortel/vortel.res" ] && fail "a score table was installed"
 # The menu entry opens recordings; their file type is known by name and by first line.
-grep -qx 'Exec=vortel %f' "$prefix/share/applications/vortel.desktop" || fail "menu entry: no %f"
+grep -q '^Exec=.* %f$' "$prefix/share/applications/vortel.desktop" || fail "menu entry: no %f"
 grep -qx 'MimeType=application/x-vortel-recording;' "$prefix/share/applications/vortel.desktop" ||
   fail "menu entry: no MimeType"
 if command -v update-mime-database >/dev/null; then
@@ -51,6 +52,40 @@ if command -v update-mime-database >/dev/null; then
   grep -aq '# vortel ' "$work/mime/magic" || fail "mime: no first-line magic"
   rm -rf "$work/mime"
 fi
+
+echo "== the programs' folder and the menu entry"
+# Outside /usr and /usr/local: bin/, and the entry names the program by its full path.
+entry=$prefix/share/applications/vortel.desktop
+expect_eq "menu entry's command" "Exec=$prefix/bin/vortel %f" "$(grep '^Exec=' "$entry")"
+[ -e "$prefix/games" ] && fail "a games folder outside /usr"
+if command -v desktop-file-validate >/dev/null; then
+  expect_eq "installed menu entry checked" "" "$(desktop-file-validate "$entry" 2>&1)"
+fi
+# The system's place, as the package has it: games/, and the entry starts it by name.
+DESTDIR=$work/stage cmake --install "$build" --prefix /usr >/dev/null || fail "install with DESTDIR"
+[ -x "$work/stage/usr/games/vortel-replay" ] || fail "not in /usr/games: vortel-replay"
+[ -e "$work/stage/usr/bin" ] && fail "a bin folder under /usr"
+expect_eq "system menu entry's command" "Exec=vortel %f" \
+  "$(grep '^Exec=' "$work/stage/usr/share/applications/vortel.desktop")"
+rm -rf "$work/stage"
+
+echo "== a home-folder install starts by name from a login shell"
+# A new user's home as Debian makes it, from /etc/skel: its .profile puts ~/.local/bin on
+# the path when the folder is there.
+login=$work/login
+mkdir -p "$login"
+cp /etc/skel/.profile "$login/" || fail "no /etc/skel/.profile"
+cmake --install "$build" --prefix "$login/.local" >/dev/null || fail "install into ~/.local"
+in_login_shell() {  # runs $1 in a login shell of that home with a clean environment
+  (cd "$login" && env -i HOME="$login" USER="$(id -un)" TERM=dumb bash -l -c "$1" 2>&1)
+}
+expect_eq "login shell finds" "$login/.local/bin/vortel" "$(in_login_shell 'command -v vortel')"
+expect_eq "started by name" "vortel 1.2.0" "$(in_login_shell 'vortel --version')"
+expect_eq "vortel-replay by name" 0 "$(in_login_shell 'vortel-replay --help >/dev/null; echo $?')"
+# The menu entry's command, as a desktop would start it without a file (with the option
+# added).
+command=$(sed -n 's/^Exec=//; s/ %f$//p' "$login/.local/share/applications/vortel.desktop")
+expect_eq "menu entry started" "vortel 1.2.0" "$(in_login_shell "$command --version")"
 
 # A whole game through a full board and the name entry of its score, 152; and a start-up
 # that ends at once.
@@ -68,7 +103,7 @@ replay() {
   [ -n "$xdg" ] && run+=(XDG_DATA_HOME="$xdg")
   run=(timeout 120 "${run[@]}")
   [ -n "$as" ] && run=(setpriv --reuid="$as" --regid="$(id -g "$as")" --clear-groups "${run[@]}")
-  out=$(cd "$folder" && "${run[@]}" "${program:-$prefix/games/vortel-replay}" "$@" 2>"$work/stderr")
+  out=$(cd "$folder" && "${run[@]}" "${program:-$prefix/bin/vortel-replay}" "$@" 2>"$work/stderr")
   code=$?
   err=$(cat "$work/stderr")
 }
@@ -123,9 +158,9 @@ expect_eq "recording: XDG_DATA_HOME untouched" "" "$(ls -A "$work/xdg3")"
 
 echo "== a moved install finds its data beside its programs"
 mv "$prefix" "$work/moved"
-program=$work/moved/games/vortel-replay replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script"
+program=$work/moved/bin/vortel-replay replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script"
 expect_eq "moved install: last line" "script-end" "$out"
-program=$work/moved/games/vortel replay "$work/empty" "$work/home" "$work/xdg" --help
+program=$work/moved/bin/vortel replay "$work/empty" "$work/home" "$work/xdg" --help
 [[ "$out" == *"data files:  $work/moved/share/vortel"* ]] || fail "moved install: --help shows $out"
 mv "$work/moved" "$prefix"
 
@@ -165,8 +200,8 @@ for entry in "${cases[@]}"; do
   expect_eq "$name: replay stdout" "runtime-error 5" "$out"
   expect_eq "$name: replay exit code" 5 "$code"
   # The player's program stops the same way before it opens a window.
-  if [ -x "$prefix/games/vortel" ]; then
-    as=$needs_user program=$prefix/games/vortel replay "$folder" "$case/home" "$case/xdg"
+  if [ -x "$prefix/bin/vortel" ]; then
+    as=$needs_user program=$prefix/bin/vortel replay "$folder" "$case/home" "$case/xdg"
     expect_eq "$name: vortel stderr" "$expected" "$err"
     expect_eq "$name: vortel exit code" 5 "$code"
   fi
@@ -174,7 +209,7 @@ for entry in "${cases[@]}"; do
 done
 
 echo "== the command line"
-program=$prefix/games/vortel
+program=$prefix/bin/vortel
 if [ -x "$program" ]; then
   for option in -h --bogus -x; do
     replay "$work/empty" "$work/home" "$work/xdg" "$option"
@@ -183,6 +218,8 @@ if [ -x "$program" ]; then
   done
   replay "$work/empty" "$work/home" "$work/xdg" --version
   expect_eq "vortel --version" "vortel 1.2.0" "$out"
+  replay "$work/empty" "$work/home" "$work/xdg" a b
+  expect_eq "vortel a b: exit code" 2 "$code"
   # A file where the font folder goes is a recording to watch (the menu entry's %f).
   printf 'jump 1 2\n' >"$work/bad.rec"
   replay "$work/empty" "$work/home" "$work/xdg" "$work/bad.rec"
@@ -190,11 +227,30 @@ if [ -x "$program" ]; then
   expect_eq "vortel FILE.rec: stderr" "vortel: $work/bad.rec: script line 1: unknown command 'jump'" "$err"
   replay "$work/empty" "$work/home" "$work/xdg" --help
   [[ "$out" == *"score table: $work/xdg/vortel/vortel.res"* ]] || fail "--help names no table: $out"
+  grep -q '^How to play' <<<"$out" || fail "--help says nothing of how to play"
   [[ "$out" == *"data files:  $prefix/share/vortel"* ]] || fail "--help names no data folder: $out"
 fi
 program=""
 replay "$work/empty" "$work/home" "$work/xdg" -x "$work/start.script"
 expect_eq "vortel-replay -x: exit code" 2 "$code"
+# The help names every option, and every script command with a line each.
+replay "$work/empty" "$work/home" "$work/xdg" --help
+expect_eq "vortel-replay --help: exit code" 0 "$code"
+for option in --shots --tones --marks --keyboard --click-to-move --verify --gif --from --to --help; do
+  grep -qE -- "^  (--[a-z-]+, )*$option([ ,]|$)" <<<"$out" || fail "vortel-replay --help: no $option"
+done
+for command in move down up click rclick key type wait shot seed code table check marks keyboard \
+  click-to-move; do
+  grep -q -- "^  $command " <<<"$out" || fail "vortel-replay --help has no line for $command"
+done
+# One script a run: a second file is not taken for the font folder.
+replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$game"
+expect_eq "two scripts: exit code" 2 "$code"
+expect_eq "two scripts: stderr" "vortel-replay: '$game' is not a font folder; one script at a time" \
+  "${err%%$'\n'*}"
+[[ "$err" == *$'\n'"usage: vortel-replay "* ]] || fail "two scripts: no usage line: $err"
+replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$work/empty" "$game"
+expect_eq "three arguments: exit code" 2 "$code"
 # A font folder that does not exist: one warning line, and the game plays on.
 replay "$work/empty" "$work/home" "$work/xdg" "$work/start.script" "$work/no-fonts"
 expect_eq "missing font folder: last line" "script-end" "$out"

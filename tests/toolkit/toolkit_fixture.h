@@ -31,12 +31,14 @@ class ToolkitTest : public ::testing::Test {
     int driver = 0, mode = 0;
     platform::InitGraph(driver, mode, "");
     MousePresent = false;
+    MouseLookOnly = false;
     HoverThreshold = 500;
     MaxX = static_cast<std::int16_t>(platform::GetMaxX());
     MaxY = static_cast<std::int16_t>(platform::GetMaxY());
   }
   void TearDown() override {
     MousePresent = false;
+    MouseLookOnly = false;
     testsupport::ResetPlatform();
   }
 

@@ -104,6 +104,7 @@ class WidgetTest : public ::testing::Test {
   void TearDown() override {
     platform::InstallBackend(nullptr);
     MousePresent = false;
+    MouseLookOnly = false;
     HintFileName.clear();
     for (const std::string& name : files_) platform::RemoveFile(name);
     testsupport::ResetPlatform();

@@ -3,7 +3,8 @@
 // touch drags, the score table after a reload); the clicks through Web Audio; a whole game
 // to the name entry; full screen; the closing wipe and the end page; the page's recording
 // of a session, replayed natively; a recording opened, dropped and shared as a link, watched
-// with the viewer's controls; and the errors shown on the page.
+// with the viewer's controls; a phone's screen played with touch and the on-screen keys
+// only; and the errors shown on the page.
 //
 //   node page_test.mjs WEBDIR REPLAY DATADIR NPMDIR
 //
@@ -494,6 +495,159 @@ async function recordingReplays(context) {
   await page.close();
 }
 
+// The page's frame against the headless replay of the page's own recording so far, with a
+// shot at the page's program time.
+async function replaysToFrame(page) {
+  await settle(page);
+  const frame = await colours(page, null);
+  const pointer = await pointerOf(page);
+  const [recording, frameUs] = await page.evaluate(() => [
+    new TextDecoder().decode(Module.FS.readFile(Module.vortelPage.recordingFile)),
+    Math.round(1000 * Module.vortelPage.stats().programMs)]);
+  const [shot] = replay(withShotAt(recording, frameUs)).shots;
+  const result = {diff: differ(frame, pointer, await colours(page, shot))};
+  result.ok = result.diff.count === 0;
+  return result;
+}
+
+// A phone's screen, touch only: not one key event comes from outside the page. The intro,
+// a new game's name entry and the quit question are passed with the on-screen keys and the
+// phone's keyboard (text input on the hidden field), each step as the headless replay shows
+// it, and the recording the end page offers replays to the quit.
+async function touchOnlyPhone(context) {
+  const page = await context.newPage();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2, isMobile: true,
+                          hasTouch: true});
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  await page.evaluateOnNewDocument(captureDownloads);
+  await page.evaluateOnNewDocument(() => {
+    window.vortelKeyEvents = {outside: 0, page: 0};
+    for (const type of ['keydown', 'keyup', 'keypress']) {
+      document.addEventListener(type, (e) => window.vortelKeyEvents[e.isTrusted ? 'outside' : 'page']++,
+                                true);
+    }
+  });
+  await page.goto(`${base}/?seed=${Seed}`);
+  await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
+
+  const layout = await page.evaluate(() => {
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    const keys = [...document.querySelectorAll('#screen-keys button')].map((button) => {
+      const r = button.getBoundingClientRect();
+      return {label: button.textContent, top: r.top, bottom: r.bottom, left: r.left, right: r.right};
+    });
+    return {canvasBottom: canvas.bottom, keys, width: innerWidth, height: innerHeight,
+            text: document.body.innerText};
+  });
+  const labels = layout.keys.map((key) => key.label).join();
+  const placed = layout.keys.every((key) => key.top >= layout.canvasBottom && key.left >= 0 &&
+                                            key.right <= layout.width && key.bottom <= layout.height);
+  check(labels === 'Enter,Esc,Tab,Keyboard' && placed,
+        `the keys ${labels} are below the canvas and inside the screen (${JSON.stringify(layout.keys)})`);
+  check(!layout.text.includes('Alt+Enter') && /How to play/.test(layout.text),
+        'on a touch screen the page says nothing of Alt+Enter, and offers how to play');
+
+  // A tap in the middle of the first element that `find` picks among those of `selector`.
+  const tap = async (selector, find = () => true) => {
+    const r = await page.$$eval(selector, (elements, find) => {
+      const box = elements.find(new Function('e', `return (${find})(e);`)).getBoundingClientRect();
+      return {x: box.left + box.width / 2, y: box.top + box.height / 2};
+    }, find.toString());
+    await page.touchscreen.tap(r.x, r.y);
+    await sleep(150);
+  };
+  const tapKey = (label) => tap('#screen-keys button', `(e) => e.textContent === '${label}'`);
+  const tapCanvas = async (x, y) => {
+    const o = await canvasOrigin(page);
+    await page.touchscreen.tap(o.x + x * o.scale, o.y + y * o.scale);
+    await sleep(150);
+  };
+
+  await tapKey('Enter');  // while the intro plays: it waits for the end of the intro
+  await sleep(IntroMs);
+  await settle(page);
+  const [main] = replayShots(['key enter', `wait ${IntroMs}`, 'shot']);
+  let result = await matches(page, main, 10000);
+  check(result.ok, `the on-screen Enter passed the intro, as headless${detail(result)}`);
+
+  // Three moves: the score, 12, leads the default table, so a new game asks for the name.
+  for (let i = 0; i < 3; i++) {
+    await drag(page, ...neighbourMove(await board(page), i * 3), 'touch');
+    await settle(page, 400);
+  }
+  result = await replaysToFrame(page);
+  check(result.ok, `three balls dragged by a finger, as the recording replays${detail(result)}`);
+
+  await tapCanvas(60, 15);  // new game
+  await settle(page);
+  await tapKey('Enter');  // yes
+  await settle(page);
+  const asked = await nameEntryShown(page);
+  await tapCanvas(270, 230);  // into the name field
+  await tapKey('Keyboard');
+  const focused = await page.evaluate(() => document.activeElement?.id);
+  for (const character of 'Kimm') {
+    await page.keyboard.sendCharacter(character);  // text input, as a phone's keyboard sends it
+    await sleep(80);
+  }
+  await page.evaluate(() => document.execCommand('delete'));  // the phone's backspace
+  await sleep(300);
+  // Tab ends the edit (the focus goes on to the field) and two more bring it back to OK.
+  await tapKey('Tab');
+  const named = await replaysToFrame(page);
+  await tapKey('Tab');
+  await tapKey('Tab');
+  await tapKey('Enter');  // presses OK
+  await page.waitForFunction(() => (Module.vortelPage.syncs || 0) >= 2, {timeout: 5000});
+  const stored = Buffer.from(await page.evaluate(() =>
+      Array.from(Module.FS.readFile('/vortel/vortel.res'))));
+  check(asked && focused === 'screen-text' && named.ok && stored.includes(Buffer.from('Kim\0')),
+        'the name entry asked, the Keyboard button focused the text field, and "Kimm" and a ' +
+            `backspace typed there entered "Kim", as the recording replays${detail(named)}`);
+  result = await replaysToFrame(page);
+  check(result.ok, `after the name the new game, as the recording replays${detail(result)}`);
+
+  // The quit question: Tab to Cancel and Enter keep the game; Esc and Enter quit.
+  await tapKey('Esc');
+  await settle(page);
+  await tapKey('Tab');
+  await tapKey('Enter');
+  result = await replaysToFrame(page);
+  check(result.ok, `Esc, Tab and Enter answered the quit question with no, as the recording ` +
+                       `replays${detail(result)}`);
+  await tapKey('Esc');
+  await settle(page);
+  // The question's title bar, as the name entry's is.
+  const quitAsked = await nameEntryShown(page);
+  if (!quitAsked) {
+    const recording = await page.evaluate(() =>
+        new TextDecoder().decode(Module.FS.readFile(Module.vortelPage.recordingFile)));
+    console.log(`no quit question; the recording ends:\n${recording.split('\n').slice(-12).join('\n')}`);
+  }
+  check(quitAsked, 'Esc asked the quit question again');
+  await tapKey('Enter');
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('end')).display !== 'none',
+                             {timeout: 10000});
+  await tap('#end button.recording');
+  await page.waitForFunction(() => window.vortelDownloads.length > 0, {timeout: 5000});
+  const text = await page.evaluate(async () =>
+      (await fetch(window.vortelDownloads[window.vortelDownloads.length - 1].href)).text());
+  const replayed = replay(text.trimEnd().split('\n'));
+  check(replayed.last === 'quit 0', `the recording downloaded on the end page replays to the quit: ` +
+                                         `"${replayed.last}"`);
+  // Each tap on a key is that one key; only the canvas's touches are the pointer's.
+  const keys = text.split('\n').filter((line) => /^(key|code) /.test(line)).join();
+  const expected = ['key enter', 'key enter', 'key K', 'key i', 'key m', 'key m', 'key backspace',
+                    'key tab', 'key tab', 'key tab', 'key enter', 'key esc', 'key tab', 'key enter',
+                    'key esc', 'key enter'].join();
+  const presses = text.split('\n').filter((line) => line === 'down left').length;
+  const events = await page.evaluate(() => window.vortelKeyEvents);
+  check(keys === expected && presses === 5 && events.outside === 0,
+        `the game got exactly the keys tapped and typed (${keys}), the pointer only the ` +
+            `canvas's ${presses} touches, and the page no key event from outside (${events.outside})`);
+  await page.close();
+}
+
 // A whole game on seed 7 (tests/install/game_over.script): opened from a file, dropped on
 // the page, and shared as a link that a fresh browser plays; the viewer's controls.
 async function watchingARecording(context, browser) {
@@ -790,7 +944,8 @@ const browser = await puppeteer.launch({
 try {
   const only = process.env.VORTEL_PAGE_TEST;
   const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
-                 recordingReplays, watchingARecording, errorsOnThePage, settingsOnThePage]
+                 recordingReplays, watchingARecording, touchOnlyPhone, errorsOnThePage,
+                 settingsOnThePage]
                     .filter((test) => !only || test.name === only);
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
   // after the other, so that no page competes with another for the processor. A check that

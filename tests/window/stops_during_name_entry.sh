@@ -2,7 +2,8 @@
 # The window program on a virtual X server, ended while its name entry is open: by the
 # X server going away (exit 1, one line, no abort) and by SIGHUP, SIGTERM and SIGINT
 # (exit 128 + the signal). Every way the name typed so far is in the score table
-# afterwards, and no other file is left beside it.
+# afterwards, and no other file is left beside it. And an instant click on OK while the
+# name is edited presses OK.
 # Usage: stops_during_name_entry.sh VORTEL RUNDIR      (needs Xvfb, xdotool, ImageMagick)
 set -euo pipefail
 vortel=$1
@@ -127,6 +128,20 @@ grep -v '^ALSA' stderr.txt > said.txt || true
 [ "$(cat said.txt)" = "vortel: lost the display" ] || fail "said: $(cat said.txt)"
 [ "$(table_leader)" = "Kim 150" ] || fail "table: $(table_leader)"
 
+no_leftovers
+
+echo "case: an instant click on OK"
+# xdotool's click is a press and a release at once: the name is stored and the dialog closes.
+start_server
+open_name_entry
+xdotool mousemove $((wx + 265)) $((wy + 264)) click 1
+for _ in $(seq 50); do [ "$(pixel 300 230)" != FFFFFF ] && break; sleep 0.1; done
+[ "$(pixel 300 230)" != FFFFFF ] || fail "the name entry stayed open"
+kill -0 "$game_pid" || fail "the game ended"
+[ "$(table_leader)" = "Kim 150" ] || fail "table: $(table_leader)"
+kill "$game_pid"
+wait "$game_pid" || true
+game_pid=""
 no_leftovers
 
 for signal in HUP TERM INT; do

@@ -117,12 +117,23 @@ class Player : public platform::Backend {
   // A step pushes its events and returns how long (program ms) to wait after they are in.
   using Step = std::function<int()>;
 
-  explicit Player(platform::Backend& window) : window_(window) { Session(); }
-  // The session that turns the play modes on and off with the window's keys.
-  struct WithModes {};
-  Player(platform::Backend& window, WithModes) : window_(window) { ModesSession(); }
+  enum class Plan {
+    WholeGame,               // a whole game, its name entry and the quit
+    StoppedWhileAHintShows,  // a move, then a hint shows and `stop` ends the session
+    InstantClickOnOk,        // a name typed, OK clicked with no time between press and
+                             // release, then `stop`
+    WithModes,               // the play modes turned on and off with the window's keys
+  };
+  Player(platform::Backend& window, Plan plan, std::function<void()> stop) : window_(window) {
+    if (plan == Plan::WholeGame) Session();
+    if (plan == Plan::StoppedWhileAHintShows) StoppedSession(std::move(stop));
+    if (plan == Plan::InstantClickOnOk) InstantClickOnOk(std::move(stop));
+    if (plan == Plan::WithModes) ModesSession();
+  }
 
   int LongJumps() const { return longJumps_; }
+  // The name was in the table right after the click on OK.
+  bool NameStoredAtOnce() const { return nameStoredAtOnce_; }
   int Moves() const { return moves_; }
   bool GameOver() const { return gameOver_; }
 
@@ -171,6 +182,37 @@ class Player : public platform::Backend {
     Screenshot();
     Key(SDLK_ESCAPE, 800);
     Then([this] { return PlanMove(), 0; });
+  }
+
+  // The intro, a move, and the pointer left on the About button: its hint shows a while
+  // after the last input, and then the session is stopped.
+  void StoppedSession(std::function<void()> stop) {
+    Then([] { return MoveTo(RestX, RestY), 100; });
+    Key(SDLK_RETURN, 9500);
+    Then([this] {
+      return NextMove([this](int c, int r, int toC, int toR) { Drag(c, r, toC, toR, false); }), 0;
+    });
+    Then([] { return MoveTo(135, 15), 2000; });
+    Then([stop] { return stop(), 0; });
+  }
+
+  // A new game asks for the name (the table's scores are all 0); the name is typed and OK
+  // clicked with its press and release in one go, as a quick hand or a tap does.
+  void InstantClickOnOk(std::function<void()> stop) {
+    Then([] { return MoveTo(RestX, RestY), 100; });
+    Key(SDLK_RETURN, 9500);
+    Click(60, 15);
+    Key(SDLK_RETURN, 1000);
+    Click(270, 230);
+    for (const char c : std::string("Ann")) Then([c] { return Text(c), 60; });
+    Then([] { return MoveTo(265, 264), 300; });
+    Then([] { return Button(true), Button(false), 1500; });
+    Then([this] {
+      const std::string table = testsupport::ReadFileText("vortel.res");
+      nameStoredAtOnce_ = table.find("Ann") != std::string::npos;
+      return 0;
+    });
+    Then([stop] { return stop(), 0; });
   }
 
   // Marks on; a move by keyboard play, one by click to move and one dragged; marks off.
@@ -310,6 +352,7 @@ class Player : public platform::Backend {
   std::optional<std::uint64_t> dueUs_;
   int longJumps_ = 0, moves_ = 0;
   bool gameOver_ = false;
+  bool nameStoredAtOnce_ = false;
 };
 
 // --- Runs -----------------------------------------------------------------------------
@@ -319,6 +362,7 @@ struct Session {
   Bytes Frame;
   int LongJumps = 0, Moves = 0;
   bool GameOver = false;
+  bool NameStoredAtOnce = false;
   int Score = 0;  // at the end
 };
 
@@ -337,7 +381,8 @@ platform::WindowBackend::Options TestWindow() {
 }
 
 // The player's session in the window, recorded into `fileName`.
-Session RecordInWindow(const std::string& fileName, bool withModes = false) {
+Session RecordInWindow(const std::string& fileName, Player::Plan plan = Player::Plan::WholeGame,
+                       std::function<void()> stop = nullptr) {
   Session session;
   const auto recorder = OpenRecording(fileName);
   EXPECT_NE(recorder, nullptr);
@@ -345,14 +390,12 @@ Session RecordInWindow(const std::string& fileName, bool withModes = false) {
   std::string program = "vortel";
   char* argv[] = {program.data(), nullptr};
   std::optional<Player> player;
+  platform::WindowBackend::Options options = TestWindow();
+  options.Signals = stop != nullptr;
   session.Code = platform::RunInWindow(
       [&] {
         platform::Backend& window = platform::ActiveBackend();
-        if (withModes) {
-          player.emplace(window, Player::WithModes{});
-        } else {
-          player.emplace(window);
-        }
+        player.emplace(window, plan, stop);
         platform::InstallBackend(&*player);
         struct Back {
           platform::Backend& Window;
@@ -360,13 +403,14 @@ Session RecordInWindow(const std::string& fileName, bool withModes = false) {
         } back{window};
         return RunRecorded(*recorder, ScoreFileLocation, [&] { return VortelMain(1, argv); });
       },
-      TestWindow());
+      options);
   session.Frame = CurrentFrame();
   session.Score = Score;
   if (player) {
     session.LongJumps = player->LongJumps();
     session.Moves = player->Moves();
     session.GameOver = player->GameOver();
+    session.NameStoredAtOnce = player->NameStoredAtOnce();
   }
   return session;
 }
@@ -502,7 +546,7 @@ TEST_F(RecordingTest, RecordedSessionReplaysExactlyHeadlessAndInTheWindow) {
 }
 
 TEST_F(RecordingTest, PlayModesTurnedOnInTheWindowAreRecordedAndReplayWithoutFlags) {
-  const Session session = RecordInWindow("modes.rec", true);
+  const Session session = RecordInWindow("modes.rec", Player::Plan::WithModes);
   ASSERT_EQ(session.Code, 0);
   // Each move took its turn of three balls.
   EXPECT_EQ(session.Moves, 3);
@@ -561,6 +605,71 @@ TEST_F(RecordingTest, RecordingCutByAKillReplaysToItsLastLine) {
   EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
   EXPECT_TRUE(watched == replay.Frame) << "the last frames differ";
   EXPECT_EQ(ReadFileBytes("vortel.res"), table);
+}
+
+// Stopped from outside, the recording ends with the time since the last input and a line
+// saying how: the replays end on the window's last picture, the hint that came after the
+// last input included.
+TEST_F(RecordingTest, StoppedSessionReplaysToTheWindowsLastPicture) {
+  const struct {
+    const char* Name;
+    std::function<void()> Stop;
+    int Code;
+    std::string LastLine;
+  } cases[] = {
+      {"closed by the window manager",
+       [] {
+         SDL_Event e{};
+         e.type = SDL_QUIT;
+         Push(e);
+       },
+       0, "# ended: the window was closed"},
+      {"SIGTERM", [] { raise(SIGTERM); }, 128 + SIGTERM, "# ended: signal 15"},
+      {"SIGHUP", [] { raise(SIGHUP); }, 128 + SIGHUP, "# ended: signal 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsupport::ResetPlatform();
+    const Session session =
+        RecordInWindow("stopped.rec", Player::Plan::StoppedWhileAHintShows, c.Stop);
+    EXPECT_EQ(session.Code, c.Code);
+    EXPECT_EQ(session.Moves, 1);
+    const std::string recording = testsupport::ReadFileText("stopped.rec");
+    std::vector<std::string> lines;
+    std::istringstream in(recording);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), c.LastLine);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("wait ", 0), 0u) << lines[lines.size() - 2];
+
+    testsupport::ResetPlatform();
+    const Replay replay = ReplayHeadless(recording);
+    EXPECT_EQ(replay.Result.How, platform::ScriptedRunResult::ScriptEnd);
+    EXPECT_TRUE(replay.Frame == session.Frame) << "the last frames differ";
+
+    testsupport::ResetPlatform();
+    Bytes watched;
+    EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
+    EXPECT_TRUE(watched == session.Frame) << "the last frames differ";
+  }
+}
+
+// A click whose press and release come together, on OK while the name is edited, is a
+// click on OK, in the window and in the replay of its recording.
+TEST_F(RecordingTest, InstantClickOnOkWhileTheNameIsEditedStoresTheName) {
+  const Session session = RecordInWindow("click.rec", Player::Plan::InstantClickOnOk, [] {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+  });
+  EXPECT_EQ(session.Code, 0);
+  EXPECT_TRUE(session.NameStoredAtOnce) << "the click on OK was lost";
+
+  testsupport::ResetPlatform();
+  const Replay replay = ReplayHeadless(testsupport::ReadFileText("click.rec"));
+  ASSERT_TRUE(replay.Table.has_value());
+  EXPECT_NE(replay.Table->find("Ann"), std::string::npos) << "the replay lost the click";
+  EXPECT_TRUE(replay.Frame == session.Frame) << "the last frames differ";
 }
 
 #ifdef VORTEL_PROGRAM

@@ -214,7 +214,7 @@ TEST_F(HeadlessBackendTest, ScriptedRunTellsHowTheProgramEnded) {
          return 0;
        },
        ScriptedRunResult::ScriptEnd, 0, ""},
-      {"window closed", []() -> int { throw platform::WindowClosed(130); },
+      {"window closed", []() -> int { throw platform::WindowClosed(130, "signal 2"); },
        ScriptedRunResult::Exited, 130, ""},
   };
   for (const Case& c : cases) {

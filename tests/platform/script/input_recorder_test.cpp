@@ -80,6 +80,29 @@ TEST_F(InputRecorderTest, InputsBecomeLinesOnTheProgramClock) {
   EXPECT_EQ(testsupport::ReadFileText("session.rec").find("key b"), std::string::npos);
 }
 
+TEST_F(InputRecorderTest, AStoppedSessionEndsWithItsTimeAndHowItEndedOnOneLine) {
+  std::string error;
+  auto recorder = platform::InputRecorder::Create("stopped.rec", "vortel test", error);
+  ASSERT_NE(recorder, nullptr) << error;
+  recorder->Begin(1, std::nullopt);
+  platform::AddInputListener(recorder.get());
+  platform::Delay(3);
+  platform::PushKeyCode('a');
+  platform::Delay(1500);
+  // Not a second line, whatever the reason holds.
+  recorder->Ended(platform::NowUs(), "runtime error 5 in 'x\ny'");
+  platform::RemoveInputListener(recorder.get());
+
+  EXPECT_EQ(testsupport::ReadFileText("stopped.rec"),
+            "# vortel test\n"
+            "seed 1\n"
+            "table none\n"
+            "wait 3\n"
+            "key a\n"
+            "wait 1500\n"
+            "# ended: runtime error 5 in 'x?y'\n");
+}
+
 TEST_F(InputRecorderTest, PlayModesInForceAndTheirChangesAreRecordedAndReplayed) {
   using platform::PlayMode;
   std::string error;
