@@ -40,6 +40,15 @@ class Backend {
   // The program completed turn `turn` with its state hashed to `hash` (platform/turn_check.h).
   // A replay compares it with the recording and may throw a CheckFailed.
   virtual void TurnCompleted(std::uint32_t turn, std::uint32_t hash) { (void)turn, (void)hash; }
+  // The program waits for something outside it (a lock another instance holds) and looks
+  // again after `us` microseconds of wall time; its clock stands still. A back-end with a
+  // screen keeps it alive meanwhile, and input that comes waits for the program's next
+  // moment. Must not throw: the wait is part of storing a file. By default: a sleep.
+  virtual void WaitOutside(std::int64_t us);
+  // The program ended with a runtime error, whose report (on stderr already, graphics
+  // closed) is `report`. A back-end with a screen of its own shows it there until the
+  // player has read it. Must not throw.
+  virtual void ShowReport(const std::string& report) { (void)report; }
 };
 
 // The null back-end is active until another is installed.

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "platform/backend.h"
 #include "platform/file_replace.h"
@@ -54,7 +53,7 @@ FolderLock::FolderLock(const std::string& fileName) : turn_(fileName) {
                 ", which another instance holds");
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(LockRetry);
+    ActiveBackend().WaitOutside(std::chrono::microseconds(LockRetry).count());
     if (TryLock(fd_) != Try::Held) {
       SetStatusNote("");
       return;

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/null_backend.h"
 #include "platform/runtime_error.h"
+#include "support/small_file_system.h"
 
 namespace {
 
@@ -361,6 +362,44 @@ TEST_F(ScoresTest, TheTablesModeIsKeptAndAReadOnlyOneNeverWritten) {
     EXPECT_EQ(info.st_mode & 07777, mode);
     EXPECT_EQ(TemporaryTables(), std::vector<std::string>{});
   }
+}
+
+// A disk that filled up during the game: the report names the table (never the file
+// written beside it), the system's reason and the entry it could not store, and the
+// table is as it was.
+TEST_F(ScoresTest, AFullDiskAtTheNameEntryIsReportedWithTheTableTheReasonAndTheEntry) {
+  const testsupport::SmallFileSystem disk(std::filesystem::current_path() / "disk", 64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system here";
+  const Bytes old = Encode({{"AAA", 90},
+                            {"BBB", 80},
+                            {"CCC", 70},
+                            {"DDD", 60},
+                            {"EEE", 50},
+                            {"FFF", 40},
+                            {"GGG", 30},
+                            {"HHH", 20},
+                            {"III", 10},
+                            {"JJJ", 5}});
+  WriteBytes("disk/vortel.res", old);
+  disk.Fill();
+  ScoreFileName = "disk/vortel.res";
+  Score = 75;
+  PlayerName = "Eve";
+  try {
+    InsertScore();
+    ADD_FAILURE() << "stored on a full disk";
+  } catch (const platform::RuntimeFailure& failure) {
+    EXPECT_EQ(failure.Code, platform::IoError::DiskWrite);
+    EXPECT_STREQ(failure.what(),
+                 "vortel: runtime error 101: disk write error in 'disk/vortel.res' (No space "
+                 "left on device); the score 75 of 'Eve' is not stored");
+  }
+  EXPECT_EQ(FileBytes("disk/vortel.res"), old);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("disk"))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"filler", "vortel.res"}));
 }
 
 // A back-end that notes its turns at the folder and the files replaced, and that can

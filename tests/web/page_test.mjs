@@ -800,11 +800,16 @@ async function errorsOnThePage(context) {
         `a missing data file is reported on the page: "${report}"`);
   await page.close();
 
-  const bad = await open(context, {query: '?seed=12x'});
-  await bad.waitForSelector('#report:not([hidden])', {timeout: 10000});
-  report = await bad.evaluate(() => document.getElementById('report').textContent);
-  check(/bad seed '12x'/.test(report), `a bad seed is reported on the page: "${report}"`);
-  await bad.close();
+  // Bytes the report cannot show are written out, so that none cuts it short.
+  for (const [query, shown] of [['12x', "'12x'"], ['%00', "'\\x00'"],
+                                ['7%0A%E2%82%AC', "'7\\x0a\\xe2\\x82\\xac'"]]) {
+    const bad = await open(context, {query: `?seed=${query}`});
+    await bad.waitForSelector('#report:not([hidden])', {timeout: 10000});
+    report = await bad.evaluate(() => document.getElementById('report').textContent);
+    check(report.includes(`bad seed ${shown} in the address (a whole number from 0 to 4294967295)`),
+          `a bad seed ${query} is reported on the page in full: "${report}"`);
+    await bad.close();
+  }
 
   const closed = await context.newPage();
   await closed.evaluateOnNewDocument(() => {
