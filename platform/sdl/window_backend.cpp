@@ -202,6 +202,8 @@ WindowBackend::Impl::~Impl() {
 }
 
 void WindowBackend::Impl::Stop() {
+  // A display that died since the last event is noticed here, before anything waits on it.
+  ProbeDisplay();
   if (screen && !DisplayLost()) KeepSize(0, true);
   signals.reset();
   speaker.reset();
@@ -213,6 +215,7 @@ void WindowBackend::Impl::Stop() {
   const bool lost = DisplayLost();
   if (lost && screen) screen->Abandon();
   screen.reset();
+  UnwatchDisplay();
   if (sdlStarted && !lost) SDL_Quit();
   sdlStarted = false;
 }
