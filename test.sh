@@ -8,9 +8,9 @@ cd "$(dirname "$0")"
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
-# The three window tests mostly wait on their virtual X servers: ctest gets a slot for each
+# The window tests mostly wait on their virtual X servers: ctest gets a slot for each
 # beside one per processor. --timeout bounds any test without a limit of its own.
-ctest_args=(--output-on-failure -j"$((jobs + 3))" --timeout 120)
+ctest_args=(--output-on-failure -j"$((jobs + 6))" --timeout 120)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 

@@ -77,6 +77,8 @@ printf 'move 1\n' >script_fuzz/missing-argument.txt
 printf '# a recording\nseed 7\ntable 0a0b\nwait 1500us\ncode 200\ncode 0 59\nshot a.png pointer\n' >script_fuzz/recording.txt
 printf '# vortel 1.2.0 recording\nseed 7\ntable none\nwait 10\ncheck 1 0a1b2c3d\nwait 5us\ncheck 2 ffffffff\n' >script_fuzz/checks.txt
 printf 'click 1 2 # comment\r\nkey F1\r\ntype  two blanks\r\n' >script_fuzz/crlf.txt
+printf '# vortel 1.2.0 recording; replay it with vortel --replay\nseed 7\nwait 1500us\nkey a\nwait 15' \
+  >script_fuzz/recording-cut.txt
 printf 'seed 3\ntable none\nmarks on\nwait 10\nkeyboard on\nclick-to-move on\nmarks off\n' \
   >script_fuzz/play-modes.txt
 

@@ -1,6 +1,7 @@
 // Input scripts: any text through ParseScript. A malformed line is answered with a
 // ScriptError naming it; a parsed script has its actions in time order, within its end,
-// with sane arguments, and plays on the headless back-end without trouble.
+// with sane arguments, and plays on the headless back-end without trouble; a recording
+// cut inside its last line reads as its whole lines.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail(std::string("a script error that does not name its line: ") + error.what());
     return 0;
   }
+
+  // A recording reads as its whole lines: a last line without its line end is left out.
+  const bool openLast = !text.empty() && text.back() != '\n';
+  if (script.CutShort != (script.RecordedBy.has_value() && openLast))
+    Fail("a recording's last line without its line end was read, or a script's was left out");
+  if (script.CutShort &&
+      platform::ParseScript(text.substr(0, text.rfind('\n') + 1)).EndUs != script.EndUs)
+    Fail("a recording cut short does not read as its whole lines");
 
   if (script.Table && (!script.HasTable || script.Table->size() > platform::ScriptTableLimit))
     Fail("a score table beyond its limit");

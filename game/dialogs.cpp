@@ -130,7 +130,7 @@ void RunNameEntry(Group& app, NameEntryKind kind) {
 
 void RunScoreTable(Group& app) {
   auto window = MakeWindow(200, 250, "Table score ...", 15, 4, platform::DefaultFont, 0, 1);
-  const ScoreTable table = ReadScoreRecords();
+  const ScoreTable table = ReadStoredScoreRecords();
   for (int i = 1; i <= ScoreTableEntries; ++i) {
     const ScoreRecord& record = table[static_cast<std::size_t>(i - 1)];
     const int y = 20 * i + 20;

@@ -80,7 +80,7 @@ int RunGameInWindow(const std::function<int()>& game, const std::string& recordF
   }
 
   const std::optional<platform::InputScript> script =
-      platform::LoadScriptFile("vortel", replayFile.c_str());
+      platform::LoadScriptFile("vortel", replayFile.c_str(), VortelVersion());
   if (!script) return 2;
   const std::optional<std::string> bytes = script->HasTable ? script->Table : std::nullopt;
   std::optional<ReplayScoreTable> table;

@@ -11,12 +11,13 @@
 #include "platform/backend.h"
 #include "platform/runtime_error.h"
 #include "platform/script/input_script.h"
+#include "platform/script/recording_title.h"
 #include "platform/turn_check.h"
 
 namespace {
 
 std::string RecordingTitle() {
-  return std::string(VortelVersion()) + " recording; replay it with vortel --replay";
+  return platform::RecordingTitle(VortelVersion());
 }
 
 }  // namespace

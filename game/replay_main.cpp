@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::optional<platform::InputScript> script =
-      platform::LoadScriptFile("vortel-replay", line.Operands[0].c_str());
+      platform::LoadScriptFile("vortel-replay", line.Operands[0].c_str(), VortelVersion());
   if (!script) return 2;
   script->ShotFolder = shotFolder;
   if (verify || !gifName.empty()) {

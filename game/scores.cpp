@@ -114,6 +114,11 @@ ScoreTable ReadScoreRecords() {
   return table;
 }
 
+ScoreTable ReadStoredScoreRecords() {
+  platform::FolderLock lock(ScoreFileName);
+  return ReadScoreRecords();
+}
+
 void ReadScoreTable() {
   const ScoreTable table = ReadScoreRecords();
   LeaderScore = 0;

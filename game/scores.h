@@ -37,6 +37,9 @@ void CreateScoreFile();
 // The first ten records of ScoreFileName in file order; a missing, unreadable or short
 // file stops the program with the runtime error report.
 ScoreTable ReadScoreRecords();
+// The same, read under the lock on the table's folder, so that a rewrite by another
+// instance is waited for and what it wrote is seen: the table as it is stored now.
+ScoreTable ReadStoredScoreRecords();
 // Sets LeaderName, LeaderScore and LowestScore from the file.
 void ReadScoreTable();
 // Enters Score under PlayerName: above every lower score, below every equal one. Under a

@@ -1,6 +1,9 @@
 // The active back-end: the null one until a program installs its own.
 #include "platform/backend.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/null_backend.h"
 
 namespace platform {
@@ -10,6 +13,10 @@ namespace {
 Backend* active = nullptr;
 
 }  // namespace
+
+void Backend::WaitOutside(std::int64_t us) {
+  std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
 
 void InstallBackend(Backend* backend) {
   active = backend;

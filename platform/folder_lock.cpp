@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
+#include "platform/backend.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
@@ -32,7 +32,17 @@ Try TryLock(int fd) {
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& fileName) {
+FolderLock::BackendTurn::BackendTurn(const std::string& fileName) : fileName_(fileName) {
+  if (!ActiveBackend().FolderTaken(fileName_))
+    RaiseRuntimeError(IoError::AccessDenied, "file access denied", fileName_,
+                      "locked by another instance");
+}
+
+FolderLock::BackendTurn::~BackendTurn() {
+  ActiveBackend().FolderGiven(fileName_);
+}
+
+FolderLock::FolderLock(const std::string& fileName) : turn_(fileName) {
   const std::string file = LinkedFile(fileName);
   fd_ = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0 || TryLock(fd_) != Try::Held) return;  // taken, or no locks here: go on
@@ -43,7 +53,7 @@ FolderLock::FolderLock(const std::string& fileName) {
                 ", which another instance holds");
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(LockRetry);
+    ActiveBackend().WaitOutside(std::chrono::microseconds(LockRetry).count());
     if (TryLock(fd_) != Try::Held) {
       SetStatusNote("");
       return;

@@ -14,16 +14,30 @@ class FolderLock {
   // give up.
   static constexpr std::chrono::milliseconds Patience{30000};
 
-  // Waits for the lock on the folder of the file `fileName` is (through links). While
-  // another instance holds it the status note says so; held for longer than Patience,
-  // it stops the program with the runtime error report naming `fileName` and the system's
-  // reason. A folder that cannot be opened is used without a lock.
+  // Waits for the active back-end's turn at the folder (Backend::FolderTaken), then for
+  // the lock on the folder of the file `fileName` is (through links). While another
+  // instance holds it the status note says so; held for longer than Patience, or the
+  // back-end's turn refused, it stops the program with the runtime error report naming
+  // `fileName` and the reason. A folder that cannot be opened is used without a lock.
   explicit FolderLock(const std::string& fileName);
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   ~FolderLock();
 
  private:
+  // The back-end's turn, taken before the lock and given back after it.
+  class BackendTurn {
+   public:
+    explicit BackendTurn(const std::string& fileName);
+    BackendTurn(const BackendTurn&) = delete;
+    BackendTurn& operator=(const BackendTurn&) = delete;
+    ~BackendTurn();
+
+   private:
+    std::string fileName_;
+  };
+
+  BackendTurn turn_;
   int fd_ = -1;
 };
 

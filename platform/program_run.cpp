@@ -34,6 +34,7 @@ ProgramEnd RunProgram(Backend& backend, const std::function<int()>& program) {
     return {ProgramEnd::Returned, program(), {}};
   } catch (const RuntimeFailure& failure) {
     ReportRuntimeFailure(failure);
+    backend.ShowReport(failure.what());
     return {ProgramEnd::RuntimeError, failure.Code, failure.what()};
   } catch (const CheckFailed& failure) {
     std::string report = std::string("vortel: ") + failure.what();

@@ -1,6 +1,7 @@
 // One run of a program on a back-end, the same for the window, the page and the headless
 // runs: the back-end is installed, the program runs, and however it ends the speaker is
-// silenced, graphics are closed and the null back-end is back, in that order.
+// silenced, graphics are closed and the null back-end is back, in that order. A runtime
+// error's report goes to stderr, and the back-end shows it before it goes.
 #pragma once
 
 #include <functional>

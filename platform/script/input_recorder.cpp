@@ -1,7 +1,10 @@
-// Writing a session as an input script: one line per input, flushed at once, with the
+// Writing a session as an input script: one line per input, written at once, with the
 // program time between inputs as wait lines in milliseconds with microsecond decimals.
 #include "platform/script/input_recorder.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,16 @@ namespace {
 // before the script does.
 constexpr std::uint64_t EndMarginUs = 1000;
 
+constexpr const char* DayCut = "24 hours, the longest a replay plays";
+
+std::string CutLine(const std::string& cutAt) {
+  return "# cut here: the recording reached " + cutAt + "\n";
+}
+
+std::string LimitCut(std::uint64_t limitBytes) {
+  return "its limit of " + std::to_string(limitBytes) + " bytes";
+}
+
 }  // namespace
 
 std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& fileName,
@@ -31,12 +44,12 @@ std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& fileName
     error = "cannot create '" + fileName + "': " + why;
     return nullptr;
   }
-  if (std::fprintf(file, "# %s\n", title.c_str()) < 0 || std::fflush(file) != 0) {
+  auto recorder = std::make_unique<InputRecorder>(file, fileName);
+  if (!recorder->WriteWhole("# " + title + "\n")) {
     error = "cannot write '" + fileName + "': " + std::strerror(errno);
-    std::fclose(file);
     return nullptr;
   }
-  return std::make_unique<InputRecorder>(file, fileName);
+  return recorder;
 }
 
 std::unique_ptr<InputRecorder> InputRecorder::InMemory(const std::string& title) {
@@ -44,14 +57,18 @@ std::unique_ptr<InputRecorder> InputRecorder::InMemory(const std::string& title)
   recorder->file_ = open_memstream(&recorder->memory_, &recorder->memorySize_);
   if (recorder->file_ == nullptr) return nullptr;
   recorder->inMemory_ = true;
-  if (std::fprintf(recorder->file_, "# %s\n", title.c_str()) < 0 ||
-      std::fflush(recorder->file_) != 0)
-    return nullptr;
+  if (!recorder->WriteWhole("# " + title + "\n")) return nullptr;
   return recorder;
 }
 
 InputRecorder::InputRecorder(std::FILE* file, std::string fileName)
-    : file_(file), fileName_(std::move(fileName)) {}
+    : file_(file), fileName_(std::move(fileName)) {
+  if (file_ == nullptr) return;  // a memory stream, opened next
+  // Lines go to the file descriptor whole, past whatever the stream holds already.
+  std::fflush(file_);
+  const long at = std::ftell(file_);
+  writtenBytes_ = at > 0 ? static_cast<std::uint64_t>(at) : 0;
+}
 
 InputRecorder::~InputRecorder() {
   RemoveInputListener(this);
@@ -73,27 +90,59 @@ void InputRecorder::Limit(std::uint64_t bytes, std::function<void()> cut) {
   cut_ = std::move(cut);
 }
 
+bool InputRecorder::WriteWhole(const std::string& text) {
+  if (inMemory_) {
+    // Memory takes a line whole, unless there is none left, when nothing more is kept.
+    if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) return false;
+    writtenBytes_ += text.size();
+    return true;
+  }
+  const int fd = ::fileno(file_);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // A full disk takes part of a line: the file goes back to its last whole line.
+      const int reason = n < 0 ? errno : ENOSPC;
+      if (done > 0) (void)!::ftruncate(fd, static_cast<off_t>(writtenBytes_));
+      errno = reason;
+      return false;
+    }
+  }
+  writtenBytes_ += text.size();
+  return true;
+}
+
 void InputRecorder::Line(const std::string& text, std::uint64_t atUs) {
   if (file_ == nullptr) return;
   std::string lines;
   if (atUs > lastUs_) lines = WaitLines(atUs - lastUs_);
   lines += text + "\n";
   // Past its size limit, or past the longest time a replay plays, the recording ends
-  // with a line that says so.
+  // with a line that says so. The limit counts every byte, that line's too: room for it
+  // is kept free until then.
+  const std::uint64_t cutRoom =
+      limitBytes_ > 0 ? std::max(CutLine(LimitCut(limitBytes_)).size(), CutLine(DayCut).size()) : 0;
   std::string cutAt;
-  if (limitBytes_ > 0 && writtenBytes_ + lines.size() > limitBytes_)
-    cutAt = "its limit of " + std::to_string(limitBytes_) + " bytes";
+  if (limitBytes_ > 0 && writtenBytes_ + lines.size() + cutRoom > limitBytes_)
+    cutAt = LimitCut(limitBytes_);
   else if (atUs + EndMarginUs > ScriptTimeLimitUs)
-    cutAt = "24 hours, the longest a replay plays";
+    cutAt = DayCut;
   const bool cut = !cutAt.empty();
-  if (cut) lines = "# cut here: the recording reached " + cutAt + "\n";
-  if (std::fputs(lines.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+  if (cut) {
+    lines = CutLine(cutAt);
+    if (limitBytes_ > 0 && writtenBytes_ + lines.size() > limitBytes_) lines.clear();  // no room
+  }
+  if (!WriteWhole(lines)) {
     std::fprintf(stderr, "vortel: recording to '%s' stopped: %s\n", fileName_.c_str(),
                  std::strerror(errno));
     Stop();
     return;
   }
-  writtenBytes_ += lines.size();
   if (cut) {
     std::fprintf(stderr, "vortel: recording to '%s' cut at %s\n", fileName_.c_str(), cutAt.c_str());
     Stop();

@@ -47,13 +47,14 @@ class InputRecorder : public InputListener, public TurnListener {
   // ends where the session did.
   void Ended(std::uint64_t atUs, const std::string& how);
 
-  // Beyond `bytes` written the recording is cut: a last comment line says so, one line on
-  // stderr, `cut` is called, and the program goes on unrecorded. Past 24 hours of program
-  // time, more than a replay plays, it is cut the same way.
+  // The recording stays within `bytes`, counting every byte of the file: where the next
+  // line would leave no room for a last comment line saying so, it is cut with that line,
+  // one line on stderr, `cut` is called, and the program goes on unrecorded. Past 24 hours
+  // of program time, more than a replay plays, it is cut the same way.
   void Limit(std::uint64_t bytes, std::function<void()> cut);
 
-  // False once a write failed (said once on stderr) or the recording was cut; the program
-  // goes on unrecorded.
+  // False once a write failed (said once on stderr; the file ends at its last whole line)
+  // or the recording was cut; the program goes on unrecorded.
   bool Recording() const { return file_ != nullptr; }
 
   // A recording in memory: what is written so far, whole lines, then the wait up to now and
@@ -66,6 +67,10 @@ class InputRecorder : public InputListener, public TurnListener {
   // Writes `text` as the next line, after a wait up to `atUs` when time passed.
   void Line(const std::string& text, std::uint64_t atUs);
   void Line(const std::string& text);
+  // Writes `text` whole or, when the disk takes only part of it, nothing: the file is cut
+  // back to where it ended. False (errno says why) when it was not written. A memory
+  // stream goes through the stream.
+  bool WriteWhole(const std::string& text);
 
   std::FILE* file_;
   std::string fileName_;
@@ -74,7 +79,7 @@ class InputRecorder : public InputListener, public TurnListener {
   std::size_t memorySize_ = 0;
   bool inMemory_ = false;
   std::uint64_t lastUs_ = 0;
-  std::uint64_t writtenBytes_ = 0;  // since the title line
+  std::uint64_t writtenBytes_ = 0;  // the file's size: every line went in whole
   std::uint64_t limitBytes_ = 0;    // 0: no limit
   std::function<void()> cut_;
 };

@@ -39,6 +39,10 @@ struct InputScript {
   // score table file.
   bool HasTable = false;
   std::optional<std::string> Table;
+  // A recording (its first line is the recorder's title): the version that wrote it.
+  std::optional<std::string> RecordedBy;
+  // A recording whose last line had no line end: that line was cut off and is left out.
+  bool CutShort = false;
   // Not from the text: the folder shots are written to; empty for the current one.
   std::string ShotFolder;
 
@@ -66,7 +70,9 @@ class ScriptError : public std::runtime_error {
 };
 
 // Throws ScriptError naming the first malformed line. Every number is range-checked, a
-// shot must be a plain file name, and a word quoted in an error is cut and escaped.
+// shot must be a plain file name, and a word quoted in an error is cut and escaped. A
+// recording's last line without its line end is left out (CutShort); a hand-written
+// script's counts as it is.
 InputScript ParseScript(const std::string& text);
 
 }  // namespace platform

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-std::optional<InputScript> LoadScriptFile(const char* program, const char* fileName) {
+std::optional<InputScript> LoadScriptFile(const char* program, const char* fileName,
+                                          std::string_view version) {
   // Only a regular file of a sane size: a FIFO would hang the read, a huge file fill memory.
   std::string text;
   if (const int code = ReadWholeFile(fileName, ScriptByteLimit, text); code != 0) {
@@ -21,12 +22,23 @@ std::optional<InputScript> LoadScriptFile(const char* program, const char* fileN
                  other ? "not a regular file" : OpenFailureText(code));
     return std::nullopt;
   }
+  std::optional<InputScript> script;
   try {
-    return ParseScript(text);
+    script = ParseScript(text);
   } catch (const ScriptError& error) {
     std::fprintf(stderr, "%s: %s: %s\n", program, fileName, error.what());
     return std::nullopt;
   }
+  if (script->CutShort) {
+    std::fprintf(stderr, "%s: '%s' was cut off inside its last line, which is left out\n", program,
+                 fileName);
+  }
+  if (script->RecordedBy && *script->RecordedBy != version) {
+    std::fprintf(stderr, "%s: '%s' was recorded by %s, not %.*s; it may replay differently\n",
+                 program, fileName, script->RecordedBy->c_str(), static_cast<int>(version.size()),
+                 version.data());
+  }
+  return script;
 }
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "platform/key_map.h"
+#include "platform/quoted_word.h"
 #include "platform/script/input_script.h"
+#include "platform/script/recording_title.h"
 #include "platform/script/script_grammar.h"
 
 namespace platform {
@@ -15,8 +17,6 @@ namespace {
 constexpr std::uint64_t ClickHoldUs = 40'000, ClickGapUs = 400'000, TypeStepUs = 50'000;
 // Mouse positions are the driver's 16-bit numbers; it keeps the pointer on the screen.
 constexpr int MinCoordinate = -32768, MaxCoordinate = 32767;
-// A word quoted in an error message shows at most this many characters.
-constexpr std::size_t MaxQuotedChars = 60;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -47,23 +47,6 @@ std::vector<std::string_view> Words(std::string_view text) {
   }
 }
 
-// A word from the script as an error message shows it: quoted, cut to its first
-// MaxQuotedChars characters, with every byte that is not printable ASCII as \xNN.
-std::string Quoted(std::string_view word) {
-  std::string quoted = "'";
-  for (std::size_t i = 0; i < word.size() && i < MaxQuotedChars; ++i) {
-    const auto c = static_cast<unsigned char>(word[i]);
-    if (c >= 32 && c < 127 && c != '\\') {
-      quoted.push_back(static_cast<char>(c));
-    } else {
-      static constexpr char hex[] = "0123456789abcdef";
-      quoted += {'\\', 'x', hex[c >> 4], hex[c & 15]};
-    }
-  }
-  quoted += word.size() > MaxQuotedChars ? "'..." : "'";
-  return quoted;
-}
-
 enum class NumberCheck { Ok, NotANumber, OutOfRange };
 
 template <typename T>
@@ -77,7 +60,15 @@ NumberCheck ParseNumber(std::string_view word, T& value) {
 class Parser {
  public:
   InputScript Parse(const std::string& text) {
-    std::istringstream lines(text);
+    std::string_view whole = text;
+    script_.RecordedBy = RecordingVersion(whole.substr(0, whole.find('\n')));
+    if (script_.RecordedBy && !whole.empty() && whole.back() != '\n') {
+      // The recorder writes whole lines: what follows the last line end was cut off, and
+      // may read as something else ("wait 1" of "wait 1500").
+      whole = whole.substr(0, whole.rfind('\n') + 1);
+      script_.CutShort = true;
+    }
+    std::istringstream lines{std::string(whole)};
     std::string line;
     while (std::getline(lines, line)) {
       ++lineNumber_;

@@ -23,6 +23,9 @@ namespace platform {
 namespace {
 
 bool displayLost = false;
+#ifdef VORTEL_X11
+Display* watched = nullptr;
+#endif
 
 #ifdef VORTEL_X11
 int OnIoError(Display*) {
@@ -92,6 +95,7 @@ void RequireRealDisplay() {
 
 void WatchDisplay(std::uint32_t windowId) {
   displayLost = false;
+  UnwatchDisplay();
 #ifdef VORTEL_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -100,6 +104,7 @@ void WatchDisplay(std::uint32_t windowId) {
     return;
   XSetIOErrorHandler(OnIoError);
   XSetIOErrorExitHandler(info.info.x11.display, OnIoErrorExit, nullptr);
+  watched = info.info.x11.display;
 #else
   (void)windowId;
 #endif
@@ -107,6 +112,18 @@ void WatchDisplay(std::uint32_t windowId) {
 
 bool DisplayLost() {
   return displayLost;
+}
+
+void UnwatchDisplay() {
+#ifdef VORTEL_X11
+  watched = nullptr;
+#endif
+}
+
+void ProbeDisplay() {
+#ifdef VORTEL_X11
+  if (watched != nullptr && !displayLost) XSync(watched, False);
+#endif
 }
 
 }  // namespace platform

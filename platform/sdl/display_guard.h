@@ -22,5 +22,10 @@ void RequireRealDisplay();
 // and makes DisplayLost() true; the program then ends at its next wait point.
 void WatchDisplay(std::uint32_t windowId);
 bool DisplayLost();
+// Asks the X server for an answer, so that a connection that died since the last event is
+// noticed now (DisplayLost() true) and not inside SDL's teardown, which would wait on it
+// for ever. Nothing without X, or once the window is gone (UnwatchDisplay).
+void ProbeDisplay();
+void UnwatchDisplay();
 
 }  // namespace platform

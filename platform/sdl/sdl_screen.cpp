@@ -236,10 +236,9 @@ FramePoint SdlScreen::WindowSize() const {
   return size;
 }
 
-void SdlScreen::Upload() {
+void SdlScreen::Upload(const std::uint8_t* frame) {
   // Runs of rows that differ from what the texture holds go up, each on its own.
   uploadedRuns_.clear();
-  const std::uint8_t* frame = FrameBuffer();
   const std::uint8_t* held = uploadedFrame_.data();
   auto same = [&](int y) {
     const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
@@ -253,7 +252,7 @@ void SdlScreen::Upload() {
     }
     int end = y + 1;
     while (end < ScreenHeight && !same(end)) ++end;
-    UploadRows(y, end);
+    UploadRows(frame, y, end);
     uploadedRuns_.emplace_back(y, end);
     any = true;
     y = end;
@@ -261,10 +260,10 @@ void SdlScreen::Upload() {
   if (any) ++uploads_;
 }
 
-void SdlScreen::UploadRows(int first, int end) {
+void SdlScreen::UploadRows(const std::uint8_t* picture, int first, int end) {
   const std::size_t at = static_cast<std::size_t>(first) * ScreenWidth;
   const std::size_t count = static_cast<std::size_t>(end - first) * ScreenWidth;
-  const std::uint8_t* frame = FrameBuffer() + at;
+  const std::uint8_t* frame = picture + at;
   std::memcpy(uploadedFrame_.data() + at, frame, count);
   const SDL_Rect rows{0, first, ScreenWidth, end - first};
   void* pixels = nullptr;
@@ -299,15 +298,26 @@ void SdlScreen::WarpPointer(const FramePoint& windowPoint) {
   SDL_WarpMouseInWindow(window_, windowPoint.X, windowPoint.Y);
 }
 
+void SdlScreen::ShowWhileClosed(std::vector<std::uint8_t> picture) {
+  closedPicture_ = std::move(picture);
+  closedPictureUploaded_ = false;
+  Invalidate();
+}
+
 void SdlScreen::Render(const ScreenLook& look) {
+  const bool closedPicture = !look.Graphics && !closedPicture_.empty();
   if (look.Graphics && (!uploaded_ || look.Version != uploadedVersion_)) {
-    Upload();
+    Upload(FrameBuffer());
     uploaded_ = true;
     uploadedVersion_ = look.Version;
+  } else if (closedPicture && !closedPictureUploaded_) {
+    Upload(closedPicture_.data());
+    closedPictureUploaded_ = true;
+    uploaded_ = false;  // the texture no longer holds the frame
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (!look.Graphics) return;  // text mode: a black window
+  if (!look.Graphics && !closedPicture) return;  // text mode: a black window
   const FrameRect& r = scaler_.Rect();
   const SDL_Rect dest{r.X, r.Y, r.W, r.H};
   if (scaler_.Fill() && !scaler_.Whole()) {
@@ -375,7 +385,7 @@ bool SdlScreen::PresentChanges(const ScreenLook& look) {
     return false;
   uploadedRuns_.clear();
   if (look.Version != uploadedVersion_) {
-    Upload();
+    Upload(FrameBuffer());
     uploadedVersion_ = look.Version;
   }
   // The changed rows, and the pointer where it was and where it is, in frame pixels.

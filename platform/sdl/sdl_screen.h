@@ -69,6 +69,9 @@ class SdlScreen : public ShownLook {
   FramePoint WindowSize() const;
   // Shows the frame (converted and uploaded only if it changed) and the pointer.
   void Present();
+  // While graphics are closed, `picture` (ScreenWidth * ScreenHeight colour numbers) is
+  // shown in place of the frame, as the text screen was; empty: a black window again.
+  void ShowWhileClosed(std::vector<std::uint8_t> picture);
 
   const FrameScaler& Scaler() const { return scaler_; }
   // Window (event) coordinates to output pixels; equal unless the desktop scales.
@@ -81,7 +84,7 @@ class SdlScreen : public ShownLook {
   // Whether SDL's software renderer draws the window.
   bool SoftwareRenderer() const { return software_; }
   // The renderer's texture was lost (a device reset): upload the whole frame again.
-  void FrameLost() { uploaded_ = false; }
+  void FrameLost() { uploaded_ = closedPictureUploaded_ = false; }
 
   // Counts for tests and measurements.
   std::uint64_t Presents() const { return presents_; }
@@ -104,8 +107,8 @@ class SdlScreen : public ShownLook {
   // Draws and sends only what changed since the last present; false when the whole
   // picture has to go (and nothing was sent).
   bool PresentChanges(const ScreenLook& look);
-  void Upload();
-  void UploadRows(int first, int end);
+  void Upload(const std::uint8_t* frame);
+  void UploadRows(const std::uint8_t* frame, int first, int end);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -121,6 +124,8 @@ class SdlScreen : public ShownLook {
   bool uploaded_ = false;
   std::uint64_t uploadedVersion_ = 0;
   std::vector<std::uint8_t> uploadedFrame_;  // the colour numbers the texture holds
+  std::vector<std::uint8_t> closedPicture_;  // shown while graphics are closed
+  bool closedPictureUploaded_ = false;
   std::vector<std::uint32_t> pixels_;
   std::vector<std::pair<int, int>> uploadedRuns_;  // the last upload's rows, [first, end)
   std::uint64_t presents_ = 0, uploads_ = 0, uploadedRows_ = 0, partPresents_ = 0;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -27,6 +28,8 @@
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/window_replay.h"
+#include "platform/sdl/window_report.h"
+#include "platform/sdl/window_title.h"
 #include "platform/turn_check.h"
 
 namespace platform {
@@ -41,7 +44,6 @@ constexpr std::int64_t MaxWaitUs = 50000;
 constexpr std::int64_t NoticeUs = 3'000'000;
 // A new window size is kept once the window has stayed that size this long.
 constexpr std::int64_t SizeSettlesUs = 1'000'000;
-constexpr const char* WindowTitle = "VORTEL";
 
 const char* ModeNotice(PlayMode mode) {
   switch (mode) {
@@ -111,6 +113,7 @@ struct WindowBackend::Impl : PacerHost {
   void Housekeep(std::int64_t wall);
   std::int64_t UntilHousekeeping(std::int64_t wall) const;
   void HoldLastFrame();
+  void WaitOutside(std::int64_t us);
   // A watched recording: held while paused, paced at its speed or unpaced on the way to a
   // goal, started again when asked.
   void WatchAtWaitPoint();
@@ -131,6 +134,7 @@ struct WindowBackend::Impl : PacerHost {
   std::unique_ptr<WindowEventWait> eventWait;
   std::unique_ptr<SdlSpeaker> speaker;
   std::unique_ptr<WindowReplay> replay;
+  std::unique_ptr<WindowTitle> title;
   bool closed = false;
 
   std::int64_t lastPump = 0;
@@ -175,6 +179,7 @@ void WindowBackend::Impl::Start(RendererChoice renderer) {
   if (options.Fill) screen->SetFill(true);
   for (const PlayMode mode : AllPlayModes) modes[static_cast<std::size_t>(mode)] = PlayModeOn(mode);
   WatchDisplay(screen->WindowId());
+  title = std::make_unique<WindowTitle>(*screen);
   input = std::make_unique<WindowInput>(*screen, pacer);
   eventWait = std::make_unique<WindowEventWait>(screen->Window());
   if (options.Sound) {
@@ -203,16 +208,20 @@ WindowBackend::Impl::~Impl() {
 }
 
 void WindowBackend::Impl::Stop() {
+  // A display that died since the last event is noticed here, before anything waits on it.
+  ProbeDisplay();
   if (screen && !DisplayLost()) KeepSize(0, true);
   signals.reset();
   speaker.reset();
   eventWait.reset();
   input.reset();
+  title.reset();
   // With the display gone the window is left as it is (SDL's video teardown would wait
   // for the server); the process ends right after.
   const bool lost = DisplayLost();
   if (lost && screen) screen->Abandon();
   screen.reset();
+  UnwatchDisplay();
   if (sdlStarted && !lost) SDL_Quit();
   sdlStarted = false;
 }
@@ -286,7 +295,7 @@ void WindowBackend::Impl::SleepForInput() {
 void WindowBackend::Impl::Housekeep(std::int64_t wall) {
   if (noticeUntil >= 0 && wall >= noticeUntil) {
     noticeUntil = -1;
-    screen->SetTitle(WindowTitle);
+    title->NoticeOver();
     if (replay) replay->ForgetTitle();
   }
   KeepSize(wall, false);
@@ -307,6 +316,8 @@ PacerHost::Rested WindowBackend::Impl::RestUntil(std::int64_t untilWallUs) {
   // A recording's input comes at the program's moments, which a rest would never reach.
   if (replay) return Rested::Declined;
   for (;;) {
+    // A dead connection is no sleep: the program ends at its next wait point.
+    if (DisplayLost()) return Rested::Input;
     const std::int64_t wall = platform::WallUs();
     Housekeep(wall);
     PresentWhenDue(wall);
@@ -478,7 +489,7 @@ void WindowBackend::Impl::ToggleFill() {
 }
 
 void WindowBackend::Impl::Notice(const std::string& text) {
-  screen->SetTitle(std::string(WindowTitle) + " - " + text);
+  title->Notice(text);
   noticeUntil = platform::WallUs() + NoticeUs;
 }
 
@@ -500,6 +511,21 @@ void WindowBackend::Impl::HoldLastFrame() {
   // Until the watcher stops, or goes back.
   while (!Stopping() && !viewer.StartAgain()) {
     WaitForEvents(UntilPresentDue(platform::WallUs()));
+    PresentWhenDue(platform::WallUs());
+  }
+}
+
+void WindowBackend::Impl::WaitOutside(std::int64_t us) {
+  // The program is inside a call of its own: what the player does meanwhile reaches it at
+  // its next moment, and a close waits for its next wait point.
+  const Pacer::Away away(pacer);
+  const std::int64_t until = platform::WallUs() + us;
+  for (std::int64_t wall = platform::WallUs(); wall < until; wall = platform::WallUs()) {
+    if (DisplayLost()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(until - wall));
+      return;
+    }
+    WaitForEvents(std::min(until - wall, UntilPresentDue(wall)));
     PresentWhenDue(platform::WallUs());
   }
 }
@@ -575,6 +601,16 @@ void WindowBackend::StartedAgain() {
 
 std::uint32_t WindowBackend::ClockSeed() {
   return impl_->pacer.Seed();
+}
+
+void WindowBackend::WaitOutside(std::int64_t us) {
+  impl_->WaitOutside(us);
+}
+
+void WindowBackend::ShowReport(const std::string& report) {
+  Impl& m = *impl_;
+  if (m.speaker) m.speaker->Change(NowUs(), 0);  // a tone the error cut short
+  ShowReportUntilRead(*m.screen, *m.eventWait, report, [&m] { return m.Stopping(); });
 }
 
 void WindowBackend::HandleEvents() {

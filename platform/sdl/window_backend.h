@@ -69,6 +69,12 @@ class WindowBackend : public Backend {
   // The watched program ended by itself: its last picture stays until the watcher stops
   // (false) or goes back (true).
   bool HoldsEndOfWatched();
+  // The window's events are handled and its picture shown while the program waits; a
+  // close or a stop signal then ends it at its next wait point, after the wait.
+  void WaitOutside(std::int64_t us) override;
+  // The report on the text screen until a key or a click (or a close, a signal, a lost
+  // display).
+  void ShowReport(const std::string& report) override;
 
   // Handles every window event waiting now.
   void HandleEvents();
@@ -102,8 +108,8 @@ class WindowBackend : public Backend {
 
 // Opens the window, makes it the active back-end and runs `program`. Returns what the
 // program returns or, when a ProgramStop ends it, that stop's code (a runtime error is
-// reported first; closing the window gives 0, a signal 128 + its number, a lost display
-// 1). Graphics and
+// reported first, on stderr and in the window until the player has read it; closing the
+// window gives 0, a signal 128 + its number, a lost display 1). Graphics and
 // the window are shut down either way. When no window can be opened (or VORTEL_RENDERER
 // holds an unknown value), says why on stderr and returns 1. Where `options` leave the
 // renderer to choose, VORTEL_RENDERER (software, accelerated) may force it.

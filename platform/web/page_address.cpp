@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/quoted_word.h"
+
 namespace platform {
 
 namespace {
@@ -31,8 +33,8 @@ std::optional<std::uint32_t> SeedFromAddress() {
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
   const bool cut = static_cast<std::size_t>(length) + 1 >= sizeof text;
   if (cut || value.empty() || error != std::errc() || end != value.data() + value.size())
-    throw std::runtime_error("bad seed '" + value +
-                             "' in the address (a whole number from 0 to 4294967295)");
+    throw std::runtime_error("bad seed " + Quoted(value) +
+                             " in the address (a whole number from 0 to 4294967295)");
   return parsed;
 }
 

@@ -158,6 +158,8 @@ class PageBackend : public Backend, PacerHost {
     return true;
   }
   void FileReplaced(const std::string& name) override;
+  bool FolderTaken(const std::string& file) override;
+  void FolderGiven(const std::string& file) override;
   std::uint32_t ClockSeed() override { return pacer_.Seed(); }
 
  private:
@@ -444,6 +446,18 @@ void PageBackend::FileReplaced(const std::string& name) {
   // Keeping the file yields to the browser; input that comes meanwhile waits.
   const Pacer::Away away(pacer_);
   storage_.Keep(name);
+}
+
+bool PageBackend::FolderTaken(const std::string& file) {
+  // Other tabs of the page share the store: the turn waits for theirs. A file elsewhere
+  // (a watched recording's own table) is this tab's alone.
+  if (!PageStorage::Holds(file)) return true;
+  const Pacer::Away away(pacer_);
+  return storage_.TakeTurn();
+}
+
+void PageBackend::FolderGiven(const std::string& file) {
+  if (PageStorage::Holds(file)) storage_.GiveTurn();
 }
 
 void PageBackend::GraphicsClosed() {

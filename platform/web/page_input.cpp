@@ -61,7 +61,15 @@ EM_BOOL OnMouseLeave(int, const EmscriptenMouseEvent*, void* self) {
   return false;
 }
 
+// Back from the page's text and buttons, the hand takes the pointer with it.
+EM_BOOL OnStageEntered(int, const EmscriptenMouseEvent*, void* self) {
+  Of(self).HandLeft();
+  return false;
+}
+
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+  // A tap lets the page sound only once it ends: a touch's start is no user gesture.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) PageSpeaker::Allow();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = e->touches[i];
     if (!touch.isChanged) continue;
@@ -77,6 +85,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self) {
   Of(self).Relayout();
+  return false;
+}
+
+// The page scrolled the canvas under the hand: the next pointer event places the pointer
+// under it again, as when the hand comes back into the page.
+EM_BOOL OnScroll(int, const EmscriptenUiEvent*, void* self) {
+  Of(self).HandLeft();
   return false;
 }
 
@@ -99,11 +114,13 @@ PageInput::PageInput(PageScreen& screen, Pacer& pacer, bool watching)
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseUp);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseMove);
   emscripten_set_mouseleave_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnMouseLeave);
+  emscripten_set_mouseenter_callback(Stage, this, false, OnStageEntered);
   emscripten_set_touchstart_callback(Stage, this, false, OnTouch);
   emscripten_set_touchmove_callback(Stage, this, false, OnTouch);
   emscripten_set_touchend_callback(Stage, this, false, OnTouch);
   emscripten_set_touchcancel_callback(Stage, this, false, OnTouch);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnResize);
+  emscripten_set_scroll_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, OnScroll);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false,
                                            OnFullscreen);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnBlur);
@@ -135,7 +152,9 @@ bool PageInput::Key(const char* name, bool alt, bool ctrl, bool meta, bool repea
 
 void PageInput::Place(int windowX, int windowY) {
   if (resync_) {
-    tracker_.Place(windowX, windowY);
+    // The canvas sits in the stage, which the page may have scrolled away from the corner.
+    const FramePoint origin = screen_.StageOrigin();
+    tracker_.Place(windowX - origin.X, windowY - origin.Y);
     resync_ = false;
   } else {
     tracker_.Move(windowX - lastX_, windowY - lastY_);

@@ -35,6 +35,14 @@ EM_JS(void, vortel_screen_stage_size, (int* width, int* height), {
   HEAP32[height >> 2] = stage.clientHeight;
 });
 
+// Where the stage's top left corner is in the browser's window, which the page may have
+// scrolled.
+EM_JS(void, vortel_screen_stage_origin, (int* x, int* y), {
+  const r = document.getElementById('stage').getBoundingClientRect();
+  HEAP32[x >> 2] = Math.round(r.left);
+  HEAP32[y >> 2] = Math.round(r.top);
+});
+
 // Whole factors keep every pixel square and sharp; a page too small even for 1:1, or a
 // canvas filling the page, gets a smoothed picture instead, which keeps the one-pixel
 // lines that dropping rows would lose.
@@ -102,6 +110,12 @@ void PageScreen::Layout() {
   const FrameRect& r = scaler_.Rect();
   vortel_screen_place(r.X, r.Y, r.W, r.H, !scaler_.Whole());
   Invalidate();
+}
+
+FramePoint PageScreen::StageOrigin() const {
+  FramePoint origin{0, 0};
+  vortel_screen_stage_origin(&origin.X, &origin.Y);
+  return origin;
 }
 
 void PageScreen::SetFill(bool fill) {

@@ -26,6 +26,8 @@ class PageScreen : public ShownLook {
   void Present();
 
   const FrameScaler& Scaler() const { return scaler_; }
+  // The stage's top left corner in the browser's window (where its events are).
+  FramePoint StageOrigin() const;
 
  private:
   void Convert();

@@ -1,10 +1,7 @@
 // Two instances of the game sharing one score table: processes entering their scores at
 // the same moments never lose an entry, and a third that reads meanwhile always finds a
 // whole table. An instance that holds the table's lock for seconds is waited for.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +11,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +20,7 @@
 #include "platform/folder_lock.h"
 #include "platform/runtime_error.h"
 #include "platform/status_note.h"
+#include "support/lock_holder.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -52,36 +49,7 @@ bool Succeeded(pid_t pid) {
          WEXITSTATUS(status) == 0;
 }
 
-// Another process that takes the lock on the current folder, as an instance rewriting the
-// table there does, and holds it for `holdMs` (0: until it is killed).
-class LockHolder {
- public:
-  explicit LockHolder(int holdMs) {
-    int taken[2];
-    if (::pipe(taken) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
-      if (folder < 0 || ::flock(folder, LOCK_EX) != 0) ::_exit(1);
-      (void)!::write(taken[1], "x", 1);
-      if (holdMs == 0) ::pause();
-      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-      ::_exit(0);
-    }
-    char c = 0;
-    (void)!::read(taken[0], &c, 1);  // the lock is held from here on
-    ::close(taken[0]);
-    ::close(taken[1]);
-  }
-  ~LockHolder() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-};
+using testsupport::LockHolder;
 
 class ScoreRaceTest : public gametest::GameTest {
  protected:

@@ -1,6 +1,7 @@
 // The score table file: the default table, reading the leader and the lowest score,
 // inserting in order, odd records, short files and failed rewrites; a table that is a
-// link, its mode, and a table made read-only.
+// link, its mode, and a table made read-only; the back-end's turn at the table's folder
+// around every read that must see the table as stored.
 #include "game/scores.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@
 
 #include "game/state.h"
 #include "game_fixture.h"
+#include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/null_backend.h"
 #include "platform/runtime_error.h"
+#include "support/small_file_system.h"
 
 namespace {
 
@@ -358,6 +362,114 @@ TEST_F(ScoresTest, TheTablesModeIsKeptAndAReadOnlyOneNeverWritten) {
     EXPECT_EQ(info.st_mode & 07777, mode);
     EXPECT_EQ(TemporaryTables(), std::vector<std::string>{});
   }
+}
+
+// A disk that filled up during the game: the report names the table (never the file
+// written beside it), the system's reason and the entry it could not store, and the
+// table is as it was.
+TEST_F(ScoresTest, AFullDiskAtTheNameEntryIsReportedWithTheTableTheReasonAndTheEntry) {
+  const testsupport::SmallFileSystem disk(std::filesystem::current_path() / "disk", 64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system here";
+  const Bytes old = Encode({{"AAA", 90},
+                            {"BBB", 80},
+                            {"CCC", 70},
+                            {"DDD", 60},
+                            {"EEE", 50},
+                            {"FFF", 40},
+                            {"GGG", 30},
+                            {"HHH", 20},
+                            {"III", 10},
+                            {"JJJ", 5}});
+  WriteBytes("disk/vortel.res", old);
+  disk.Fill();
+  ScoreFileName = "disk/vortel.res";
+  Score = 75;
+  PlayerName = "Eve";
+  try {
+    InsertScore();
+    ADD_FAILURE() << "stored on a full disk";
+  } catch (const platform::RuntimeFailure& failure) {
+    EXPECT_EQ(failure.Code, platform::IoError::DiskWrite);
+    EXPECT_STREQ(failure.what(),
+                 "vortel: runtime error 101: disk write error in 'disk/vortel.res' (No space "
+                 "left on device); the score 75 of 'Eve' is not stored");
+  }
+  EXPECT_EQ(FileBytes("disk/vortel.res"), old);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("disk"))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"filler", "vortel.res"}));
+}
+
+// A back-end that notes its turns at the folder and the files replaced, and that can
+// refuse the turn (as the page does when another tab never gives it back). The table it
+// holds is changed by another instance while the turn is being taken.
+class TurnNotingBackend : public platform::NullBackend {
+ public:
+  bool FolderTaken(const std::string& file) override {
+    events.push_back("taken " + file);
+    if (refuse) return false;
+    if (!otherTable.empty()) testsupport::WriteFileBytes(file, otherTable);
+    return true;
+  }
+  void FolderGiven(const std::string& file) override { events.push_back("given " + file); }
+  void FileReplaced(const std::string& name) override { events.push_back("replaced " + name); }
+
+  std::vector<std::string> events;
+  bool refuse = false;
+  Bytes otherTable;
+};
+
+TEST_F(ScoresTest, TheBackendsTurnHoldsEveryReadThatMustSeeTheStoredTable) {
+  TurnNotingBackend backend;
+  platform::InstallBackend(&backend);
+  const Bytes ours = Encode(Table({90, 80, 70, 60, 50, 40, 30, 20, 10, 5}));
+  const Bytes theirs = Encode(Table({95, 85, 75, 65, 55, 45, 35, 25, 15, 6}));
+
+  // Entering a score: what the other instance stored is read inside the turn, and the
+  // rewrite is kept before the turn is given back.
+  WriteBytes("vortel.res", ours);
+  backend.otherTable = theirs;
+  Score = 77;
+  PlayerName = "Eve";
+  InsertScore();
+  EXPECT_EQ(backend.events, (std::vector<std::string>{"taken vortel.res", "replaced vortel.res",
+                                                      "given vortel.res"}));
+  Entries expected = Decode(theirs);
+  expected.insert(expected.begin() + 2, {"Eve", 77});
+  expected.pop_back();
+  EXPECT_EQ(Decode(FileBytes("vortel.res")), expected);
+
+  // The table dialog's read sees the stored table too.
+  backend.events.clear();
+  WriteBytes("vortel.res", ours);
+  const ScoreTable read = ReadStoredScoreRecords();
+  EXPECT_EQ(read[0].Score, 95);
+  EXPECT_EQ(backend.events, (std::vector<std::string>{"taken vortel.res", "given vortel.res"}));
+
+  // A turn that never comes is the lock's report; the table stays as it was.
+  backend.events.clear();
+  backend.otherTable.clear();
+  backend.refuse = true;
+  WriteBytes("vortel.res", ours);
+  for (const auto& attempt : {+[] { InsertScore(); }, +[] { ReadStoredScoreRecords(); }}) {
+    try {
+      attempt();
+      ADD_FAILURE() << "no runtime error";
+    } catch (const platform::RuntimeFailure& failure) {
+      EXPECT_EQ(failure.Code, platform::IoError::AccessDenied);
+      const std::string report = failure.what();
+      EXPECT_EQ(report.rfind("vortel: runtime error 5: file access denied in 'vortel.res' "
+                             "(locked by another instance)",
+                             0),
+                0u)
+          << report;
+    }
+  }
+  EXPECT_EQ(backend.events, (std::vector<std::string>{"taken vortel.res", "taken vortel.res"}));
+  EXPECT_EQ(FileBytes("vortel.res"), ours);
+  platform::InstallBackend(nullptr);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ const std::set<std::string> FormatModules = {
     "platform/screen_format", "platform/cp437",           "platform/frame_scaler",
     "platform/square_wave",   "platform/raster",          "platform/bitmap_font",
     "platform/stroke_font",   "platform/palette_convert", "platform/pointer_arrow",
-    "platform/gif_writer",
+    "platform/gif_writer",    "platform/text_screen",     "platform/quoted_word",
 };
 // The programs: each chooses its back-end.
 const std::set<std::string> ProgramMains = {"game/main", "game/replay_main", "game/web_main"};

@@ -5,7 +5,8 @@
 // board's edge and one jump to the exit button; the closing wipe and the end page; the
 // page's recording of a session, replayed natively; a recording opened, dropped and shared
 // as a link, watched with the viewer's controls; a phone's screen played with touch and
-// the on-screen keys only; and the errors shown on the page.
+// the on-screen keys only; and the errors shown on the page. The checks of the page as an
+// app (app_checks.mjs) run with these.
 //
 //   node page_test.mjs WEBDIR REPLAY DATADIR NPMDIR
 //
@@ -18,6 +19,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import zlib from 'node:zlib';
+
+import {appChecks} from './app_checks.mjs';
 
 const [webDir, replayProgram, dataDir, npmDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 const puppeteer = createRequire(path.join(npmDir, 'package.json'))('puppeteer-core');
@@ -43,9 +46,10 @@ function check(ok, what) {
 // --- The headless replay ------------------------------------------------------------------
 
 // Runs the script `lines` in a fresh copy of the data files, with `files` put beside them
-// first; a line "shot" becomes a shot of its own. Returns the last line the replay printed
-// and the PNG bytes of every shot in order.
-function replay(lines, {files = {}, flags = []} = {}) {
+// first; a line "shot" becomes a shot of its own. Returns the last line the replay printed,
+// what it said on stderr and the PNG bytes of every shot in order. A replay that fails is
+// an error unless `failing` says it may.
+function replay(lines, {files = {}, flags = [], failing = false} = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortel-web-'));
   try {
     for (const name of fs.readdirSync(dataDir)) {
@@ -56,9 +60,10 @@ function replay(lines, {files = {}, flags = []} = {}) {
     const script = lines.map((line) => (line === 'shot' ? `shot shot${shot++}.png` : line));
     fs.writeFileSync(path.join(dir, 'run.script'), script.join('\n') + '\n');
     const run = spawnSync(replayProgram, [...flags, 'run.script'], {cwd: dir, encoding: 'utf8'});
-    if (run.status !== 0) throw new Error(`vortel-replay failed: ${run.stdout}${run.stderr}`);
+    if (run.status !== 0 && !failing) throw new Error(`vortel-replay failed: ${run.stdout}${run.stderr}`);
     return {
       last: run.stdout.trimEnd().split('\n').pop(),
+      stderr: run.stderr,
       shots: Array.from({length: shot}, (_, i) => fs.readFileSync(path.join(dir, `shot${i}.png`))),
     };
   } finally {
@@ -839,11 +844,16 @@ async function errorsOnThePage(context) {
         `a missing data file is reported on the page: "${report}"`);
   await page.close();
 
-  const bad = await open(context, {query: '?seed=12x'});
-  await bad.waitForSelector('#report:not([hidden])', {timeout: 10000});
-  report = await bad.evaluate(() => document.getElementById('report').textContent);
-  check(/bad seed '12x'/.test(report), `a bad seed is reported on the page: "${report}"`);
-  await bad.close();
+  // Bytes the report cannot show are written out, so that none cuts it short.
+  for (const [query, shown] of [['12x', "'12x'"], ['%00', "'\\x00'"],
+                                ['7%0A%E2%82%AC', "'7\\x0a\\xe2\\x82\\xac'"]]) {
+    const bad = await open(context, {query: `?seed=${query}`});
+    await bad.waitForSelector('#report:not([hidden])', {timeout: 10000});
+    report = await bad.evaluate(() => document.getElementById('report').textContent);
+    check(report.includes(`bad seed ${shown} in the address (a whole number from 0 to 4294967295)`),
+          `a bad seed ${query} is reported on the page in full: "${report}"`);
+    await bad.close();
+  }
 
   const closed = await context.newPage();
   await closed.evaluateOnNewDocument(() => {
@@ -965,6 +975,19 @@ async function settingsOnThePage(context) {
 
 // --- The run --------------------------------------------------------------------------------
 
+// What the checks of the page as an app use from here.
+const kit = {
+  check, sleep, launch, open, startGame, settle, colours, matches, detail, canvasOrigin, pointerOf,
+  nameEntryShown, replayShots, captureDownloads, keepMismatch, Seed, IntroMs, webDir,
+  sourceDir: path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..'),
+  // The runtime error report the replay of `lines` (after the seed) stops with.
+  replayReport: (lines, {files = {}} = {}) =>
+      replay([`seed ${Seed}`, ...lines], {files, failing: true}).stderr.trim(),
+  get base() {
+    return base;
+  },
+};
+
 const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                  '--directory', webDir], {stdio: ['ignore', 'pipe', 'ignore']});
 const port = await new Promise((resolve, reject) => {
@@ -975,16 +998,23 @@ const port = await new Promise((resolve, reject) => {
   server.on('exit', () => reject(new Error('the web server did not start')));
 });
 const base = `http://127.0.0.1:${port}`;
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox'],
-});
+// The browser of the checks; `options` add to (or replace) its settings.
+function launch(options = {}) {
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    // As browsers do for a page: no sound before the player's first gesture.
+    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
+    ...options,
+  });
+}
+const browser = await launch();
 try {
   const only = process.env.VORTEL_PAGE_TEST;
   const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
                  dropPastTheEdgeAndJump, recordingReplays, watchingARecording, touchOnlyPhone,
-                 errorsOnThePage, settingsOnThePage].filter((test) => !only || test.name === only);
+                 errorsOnThePage, settingsOnThePage, ...appChecks(kit)]
+                    .filter((test) => !only || only.split(',').includes(test.name));
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
   // after the other, so that no page competes with another for the processor. A check that
   // hangs fails under its name after a few times the longest one's usual time (40 s).

@@ -7,8 +7,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 npm_dir=build-web/cmake/npm
-puppeteer=puppeteer-core@24.8.2
-if [ ! -f "$npm_dir/node_modules/puppeteer-core/package.json" ]; then
+# 24.10 or later: one numbering of commands over all sessions, so that an error a closed
+# tab's session answers without its session id is never taken for another command's.
+puppeteer_version=24.10.0
+puppeteer=puppeteer-core@$puppeteer_version
+installed=$(node -p "require('./$npm_dir/node_modules/puppeteer-core/package.json').version" 2>/dev/null || true)
+if [ "$installed" != "$puppeteer_version" ]; then
   mkdir -p "$npm_dir"
   [ -f "$npm_dir/package.json" ] || echo '{"private": true}' >"$npm_dir/package.json"
   npm install --prefix "$npm_dir" --no-audit --no-fund --loglevel=error "$puppeteer"

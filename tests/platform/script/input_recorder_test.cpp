@@ -17,6 +17,7 @@
 #include "platform/play_modes.h"
 #include "platform/script/input_script.h"
 #include "support/platform_reset.h"
+#include "support/small_file_system.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -171,30 +172,69 @@ TEST_F(InputRecorderTest, APauseLongerThanAWaitLineIsSeveralLinesAndReplays) {
   EXPECT_EQ(platform::ParseScript(cut).Actions.size(), 1u);
 }
 
-TEST_F(InputRecorderTest, ALimitCutsTheRecordingWithALastLineAndTheProgramGoesOn) {
+// Records ten keys a millisecond apart with `limit`; what the file holds afterwards.
+struct LimitedRecording {
+  std::string Text, Said;
+  int Cuts = 0;
+  bool Recording = true;
+};
+LimitedRecording RecordTenKeys(std::uint64_t limit) {
+  testsupport::ResetPlatform();
+  std::remove("session.rec");
+  LimitedRecording result;
   std::string error;
   auto recorder = platform::InputRecorder::Create("session.rec", "vortel test", error);
-  ASSERT_NE(recorder, nullptr) << error;
-  int cuts = 0;
-  recorder->Limit(40, [&] { ++cuts; });
+  if (recorder == nullptr) return result;
+  recorder->Limit(limit, [&] { ++result.Cuts; });
   platform::AddInputListener(recorder.get());
   ::testing::internal::CaptureStderr();
   for (int i = 0; i < 10; ++i) {
     platform::Delay(1);
     platform::PushKeyCode('a');
   }
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(recorder->Recording());
-  EXPECT_EQ(cuts, 1);
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  // What was kept is whole lines within the limit, and replays.
-  const std::string text = testsupport::ReadFileText("session.rec");
-  EXPECT_EQ(text,
-            "# vortel test\n"
-            "wait 1\nkey a\nwait 1\nkey a\nwait 1\nkey a\n"
-            "# cut here: the recording reached its limit of 40 bytes\n");
-  EXPECT_EQ(platform::ParseScript(text).Actions.size(), 3u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(platform::ReadKey(), 'a');
+  result.Said = ::testing::internal::GetCapturedStderr();
+  result.Recording = recorder->Recording();
+  recorder.reset();
+  result.Text = testsupport::ReadFileText("session.rec");
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(platform::ReadKey(), 'a') << "the program lost a key";
+  return result;
+}
+
+// The limit counts every byte of the file, its first line and the last one that says it
+// was cut included: the file never grows past it, so a reader with that limit takes it.
+TEST_F(InputRecorderTest, ALimitCutsTheRecordingWithALastLineWithinItAndTheProgramGoesOn) {
+  const std::string title = "# vortel test\n", key = "wait 1\nkey a\n";
+  auto cutLine = [](int limit) {
+    return "# cut here: the recording reached its limit of " + std::to_string(limit) + " bytes\n";
+  };
+  struct Case {
+    int Limit;
+    int Kept;  // keys before the cut line; -1: no room even for that line
+  };
+  // Room is kept for the longest cut line (71 bytes, the one at 24 hours).
+  const Case cases[] = {{60, -1}, {69, -1}, {70, 0},  {97, 0}, {98, 1},
+                        {110, 1}, {111, 2}, {120, 2}, {214, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("limit " + std::to_string(c.Limit));
+    const LimitedRecording r = RecordTenKeys(c.Limit);
+    std::string want = title;
+    for (int i = 0; i < c.Kept; ++i) want += key;
+    if (c.Kept >= 0) want += cutLine(c.Limit);
+    EXPECT_EQ(r.Text, want);
+    EXPECT_FALSE(r.Recording);
+    EXPECT_EQ(r.Cuts, 1);
+    EXPECT_EQ(std::count(r.Said.begin(), r.Said.end(), '\n'), 1) << r.Said;
+    EXPECT_EQ(platform::ParseScript(r.Text).Actions.size(),
+              static_cast<std::size_t>(std::max(c.Kept, 0)));
+  }
+  // Every limit on the way: within it, whole lines, and it replays.
+  for (int limit = 14; limit <= 260; ++limit) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    const LimitedRecording r = RecordTenKeys(limit);
+    EXPECT_LE(r.Text.size(), static_cast<std::size_t>(limit));
+    EXPECT_EQ(r.Text.back(), '\n');
+    EXPECT_NO_THROW(platform::ParseScript(r.Text));
+  }
 }
 
 TEST_F(InputRecorderTest, AFileThatCannotBeMadeIsRefusedAtOnce) {
@@ -207,6 +247,35 @@ TEST_F(InputRecorderTest, AFileThatCannotBeMadeIsRefusedAtOnce) {
     EXPECT_EQ(platform::InputRecorder::Create(name, "vortel test", error), nullptr);
     EXPECT_NE(error.find(name), std::string::npos) << error;
   }
+}
+
+// A disk that fills up takes part of a line: the file goes back to its last whole line,
+// one line on stderr says the recording stopped, and the program goes on.
+TEST_F(InputRecorderTest, AFullDiskEndsTheRecordingAtItsLastWholeLine) {
+  const testsupport::SmallFileSystem disk(workDir_.Path() / "disk", 64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system here";
+  std::string error;
+  auto recorder = platform::InputRecorder::Create("disk/session.rec", "vortel test", error);
+  ASSERT_NE(recorder, nullptr) << error;
+  // Lines of 218 bytes: the disk's 65536 bytes end in the middle of one.
+  const std::string shot = std::string(200, 'x') + ".png";
+  ::testing::internal::CaptureStderr();
+  int shots = 0;
+  for (; shots < 1000 && recorder->Recording(); ++shots) recorder->ShotSaved(shot);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(recorder->Recording());
+  EXPECT_EQ(said, "vortel: recording to 'disk/session.rec' stopped: No space left on device\n");
+  platform::AddInputListener(recorder.get());
+  platform::PushKeyCode('a');
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  recorder.reset();
+
+  const std::string text = testsupport::ReadFileText("disk/session.rec");
+  const std::size_t lines = (text.size() - 14) / 218;
+  EXPECT_GT(lines, 250u);
+  EXPECT_EQ(text.size(), 14 + 218 * lines) << "a half line was left";
+  EXPECT_EQ(static_cast<int>(lines), shots - 1) << "every line but the last went in";
+  EXPECT_EQ(platform::ParseScript(text).ShotFiles.size(), lines);
 }
 
 TEST_F(InputRecorderTest, AFailedWriteStopsTheRecordingWithOneLine) {

@@ -13,24 +13,31 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/folder_lock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/play_modes.h"
 #include "platform/player_settings.h"
+#include "platform/program_run.h"
 #include "platform/runtime_error.h"
 #include "platform/screenshot.h"
 #include "platform/script/input_recorder.h"
 #include "platform/script/input_script.h"
 #include "platform/speaker.h"
+#include "platform/text_screen.h"
+#include "support/lock_holder.h"
 #include "support/offscreen_display.h"
 #include "support/platform_reset.h"
 #include "support/work_dir.h"
@@ -951,6 +958,191 @@ TEST_F(WindowBackendTest, TheSoundLibrarySaysNothingOnStderr) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+void PushKeyRepeat(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = 1;
+  e.key.keysym.sym = sym;
+  SDL_PushEvent(&e);
+}
+
+void PushKeyUp(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  e.key.keysym.sym = sym;
+  SDL_PushEvent(&e);
+}
+
+// An event of the test's own that the window ignores, to see how far it read the queue.
+void PushMarker() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
+// The types of the events still in SDL's queue, which the window did not read.
+std::vector<Uint32> EventsLeft() {
+  SDL_PumpEvents();
+  std::vector<Uint32> left;
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    if (e.type != SDL_WINDOWEVENT) left.push_back(e.type);  // the window's own news
+  return left;
+}
+
+// A runtime error while the window is open: the report stays on the text screen, with the
+// same line as on stderr, until the player has read it; then the run ends with its code.
+TEST_F(WindowBackendTest, TheReportStaysOnTheTextScreenUntilAKeyOrAClick) {
+  const std::string report =
+      "vortel: runtime error 101: disk write error in '/home/kim/.local/share/vortel/vortel.res' "
+      "(No space left on device); the score 150 of 'Kim' is not stored";
+  struct Case {
+    const char* Name;
+    std::function<void()> End;  // what the player does that ends the report
+  };
+  const Case cases[] = {
+      {"a key", [] { PushKeyDown(SDLK_RETURN); }},
+      {"a letter", [] { PushKeyDown(SDLK_q); }},
+      {"a click", [] { PushButton(SDL_BUTTON_LEFT, true, 300, 200); }},
+      {"a right click", [] { PushButton(SDL_BUTTON_RIGHT, true, 300, 200); }},
+      {"closing the window", [] { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }},
+      {"quitting", [] { PushQuit(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WindowBackend::Options quiet;
+    quiet.Sound = false;
+    quiet.Signals = false;
+    Open(quiet);
+    platform::InstallBackend(nullptr);
+    ::testing::internal::CaptureStderr();
+    const platform::ProgramEnd end = platform::RunProgram(*backend_, [&]() -> int {
+      StartGraphics();
+      FillScreen(4);
+      platform::MouseReset();
+      platform::MouseShow();
+      // What does not end it comes first: none of it is a player who read the report.
+      PushKeyRepeat(SDLK_RETURN);
+      PushKeyUp(SDLK_RETURN);
+      PushKeyDown(SDLK_LSHIFT);
+      PushMotion(10, 10, 1, 1);
+      PushButton(SDL_BUTTON_LEFT, false, 10, 10);
+      PushText("a");
+      PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+      c.End();
+      PushMarker();  // left in the queue when the report ended where it should
+      PushQuit();    // and the end of a test that failed
+      throw platform::RuntimeFailure(platform::IoError::DiskWrite, report);
+    });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), report + "\n");
+    EXPECT_EQ(end.How, platform::ProgramEnd::RuntimeError);
+    EXPECT_EQ(end.Code, 101);
+    EXPECT_EQ(end.Report, report);
+    EXPECT_EQ(EventsLeft(), (std::vector<Uint32>{SDL_USEREVENT, SDL_QUIT}));
+
+    // The window shows the text screen, pixel for pixel, without the pointer.
+    const std::vector<std::uint8_t> text = platform::TextScreen(report);
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> pixels = backend_->ReadPixels(w, h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) differ += pixels[i] != Opaque(text[i]);
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(pixels[0], Opaque(0));
+  }
+}
+
+// A window that was closed, or a signal: nobody waits for the report, which is on stderr.
+TEST_F(WindowBackendTest, TheReportDoesNotWaitForAWindowThatIsClosing) {
+  for (bool signal : {false, true}) {
+    SCOPED_TRACE(signal ? "a signal" : "the window closed");
+    WindowBackend::Options options;
+    options.Sound = false;
+    options.Signals = signal;
+    Open(options);
+    platform::InstallBackend(nullptr);
+    ::testing::internal::CaptureStderr();
+    const platform::ProgramEnd end = platform::RunProgram(*backend_, [&]() -> int {
+      StartGraphics();
+      if (signal) {
+        std::raise(SIGTERM);
+      } else {
+        PushQuit();
+        backend_->HandleEvents();
+      }
+      PushMarker();
+      platform::RaiseRuntimeError(platform::IoError::AccessDenied, "file access denied",
+                                  "vortel.res");
+    });
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end.Code, 5);
+    EXPECT_EQ(EventsLeft(), std::vector<Uint32>{SDL_USEREVENT});
+  }
+}
+
+// Waiting for a table another instance holds, the window lives on: it handles its events
+// and shows its picture, its title says what it waits for, input waits for the program's
+// next moment, and a close ends the program only after the wait, at its next wait point.
+TEST_F(WindowBackendTest, WhileTheProgramWaitsForALockTheWindowLivesAndSaysWhy) {
+  testsupport::ScopedWorkDir dir;
+  StartGraphics();
+  FillScreen(2);
+  backend_->PresentIfChanged();
+  SDL_Window* window = SDL_GetWindowFromID(backend_->WindowId());
+
+  // The test's eyes inside the wait: what the title says, and the player's doings.
+  class Watcher : public platform::Backend {
+   public:
+    Watcher(WindowBackend& window, std::function<void()> act) : window_(window), act_(act) {}
+    void ClockAdvanced(std::uint64_t nowUs) override { window_.ClockAdvanced(nowUs); }
+    void WaitPoint() override { window_.WaitPoint(); }
+    void WaitForInput() override { window_.WaitForInput(); }
+    void WaitOutside(std::int64_t us) override {
+      titles.insert(SDL_GetWindowTitle(SDL_GetWindowFromID(window_.WindowId())));
+      if (act_) std::exchange(act_, nullptr)();
+      window_.WaitOutside(us);
+    }
+    std::set<std::string> titles;
+
+   private:
+    WindowBackend& window_;
+    std::function<void()> act_;
+  };
+
+  const std::uint64_t presents = backend_->Presents();
+  {
+    Watcher watcher(*backend_, [] {
+      PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+      PushKeyDown(SDLK_ESCAPE);
+    });
+    platform::InstallBackend(&watcher);
+    {
+      const testsupport::LockHolder holder(300);
+      const platform::FolderLock lock("vortel.res");
+    }
+    platform::InstallBackend(backend_.get());
+    EXPECT_EQ(watcher.titles, std::set<std::string>{
+                                  "VORTEL - waiting for vortel.res, which another instance holds"});
+  }
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "VORTEL");
+  EXPECT_GT(backend_->Presents(), presents) << "the uncovered window was not drawn again";
+  EXPECT_TRUE(DrainKeys().empty()) << "a key reached the program inside its call";
+  platform::Pace(platform::PaceKind::EventTurn);
+  EXPECT_EQ(DrainKeys(), std::vector<int>{27});
+
+  Watcher closing(*backend_, [] { PushQuit(); });
+  platform::InstallBackend(&closing);
+  {
+    const testsupport::LockHolder holder(300);
+    const platform::FolderLock lock("vortel.res");  // waited for to the end
+  }
+  platform::InstallBackend(backend_.get());
+  EXPECT_THROW(platform::Delay(1), platform::WindowClosed);
+}
+
 class RunInWindowTest : public WindowBackendTest {
  protected:
   void SetUp() override { testsupport::ResetPlatform(); }
@@ -974,6 +1166,7 @@ TEST_F(RunInWindowTest, ReturnsTheProgramsResultOrItsStopsCode) {
   EXPECT_EQ(platform::RunInWindow([]() -> int {
               int driver = 0, mode = 0;
               platform::InitGraph(driver, mode, "");
+              PushKeyDown(SDLK_SPACE);  // what ends the report in the window
               platform::RaiseRuntimeError(platform::IoError::DiskRead, "read past end of file",
                                           "vortel.dat");
             }),
