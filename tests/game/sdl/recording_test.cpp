@@ -219,6 +219,9 @@ class Player : public platform::Backend {
   void ModesSession() {
     Then([] { return MoveTo(RestX, RestY), 100; });
     Key(SDLK_RETURN, 9500);  // past the intro
+    // The main screen starts with the pointer in its centre, on a cell: resting there, its
+    // empty hint would fire in a while and take the key of that turn. The hand moves on.
+    Then([] { return MoveTo(RestX, RestY + 10), 300; });
     Then([] { return KeyDown(SDLK_m, KMOD_LCTRL), 300; });
     Then([] { return KeyDown(SDLK_k, KMOD_LCTRL), 300; });
     Then([this] {
@@ -344,6 +347,12 @@ class Player : public platform::Backend {
     steps_.pop_front();
     waitMs_ = step();
     dueUs_.reset();
+    // The unpaced window takes SDL's events in once a few wall milliseconds have passed,
+    // while the program clock runs on; a loaded machine could stretch that to seconds of
+    // program time (a hint shows, a drop is cut). Past that interval the events go in at
+    // the program's next moment, whatever the load.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
 
   platform::Backend& window_;
