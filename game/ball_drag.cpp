@@ -46,6 +46,7 @@ void DragBall(Event& event) {
                      ball.CentreY() + current.Y - previous.Y);
         previous = current;
       }
+      if (current.Buttons == 1) platform::QuietUntil(platform::QuietForever);  // until the hand
     } while (current.Buttons == 1);
     ball.Remove();
   }

@@ -59,6 +59,7 @@ void MoveBallByClicks(Event& event) {
       }
       if (!picked) {
         picked = current.Buttons == 0;
+        platform::QuietUntil(platform::QuietForever);  // until the hand
         continue;
       }
       if (EscapeTyped() || (current.Buttons & 2) != 0) break;
@@ -67,11 +68,13 @@ void MoveBallByClicks(Event& event) {
         tr = BoardRowAt(current.Y);
         break;
       }
+      platform::QuietUntil(platform::QuietForever);
     }
     // The ball stays where the click found it until the button is up.
     do {
       platform::Pace(platform::PaceKind::Poll);
       ReadMouse(current);
+      if (current.Buttons != 0) platform::QuietUntil(platform::QuietForever);
     } while (current.Buttons != 0);
     ball.Remove();
   }

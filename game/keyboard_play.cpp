@@ -139,7 +139,10 @@ void KeyboardPlay::Carry(Event& event) {
     CarriedBall ball(c, r);
     for (;;) {
       platform::Pace(platform::PaceKind::Poll);
-      if (!platform::KeyPressed()) continue;
+      if (!platform::KeyPressed()) {
+        platform::QuietUntil(platform::QuietForever);  // until a key
+        continue;
+      }
       const std::uint8_t code = platform::ReadKey();
       const std::uint8_t scan = code == 0 ? platform::ReadKey() : 0;
       if (code == 0 && IsArrow(scan)) {

@@ -17,6 +17,8 @@ class Backend {
   // The program clock has moved on to `nowUs`. The back-end applies the input that is due
   // by then and may sleep to keep the wall clock. Must not throw.
   virtual void ClockAdvanced(std::uint64_t nowUs) = 0;
+  // The program is quiet until `momentUs` (platform/clock.h), for the next advance.
+  virtual void QuietUntil(std::uint64_t momentUs) { (void)momentUs; }
   // A point where the program may be stopped (delay, pacing, waiting for a key). Throws a
   // ProgramStop when the run is over.
   virtual void WaitPoint() {}

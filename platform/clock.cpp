@@ -42,6 +42,10 @@ void ChargeDrawing(std::uint64_t pixels) {
   if (us > 0) Advance(us);
 }
 
+void QuietUntil(std::uint64_t momentUs) {
+  ActiveBackend().QuietUntil(momentUs);
+}
+
 void ResetClock() {
   nowUs = 0;
   drawingNs = 0;

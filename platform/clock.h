@@ -26,6 +26,14 @@ constexpr std::uint32_t DrawOperationNs = 20000;
 constexpr std::uint32_t DrawPixelNs = 1500;
 void ChargeDrawing(std::uint64_t pixels);
 
+// The program, left without input, shows and sounds nothing new before program time
+// `momentUs`: its turns until then only poll and count (a hint's delay, a caret's phase).
+// QuietForever: they change nothing at all until input comes. Holds for the next clock
+// advance only, so a loop says it again every turn; a real-time back-end may then sleep
+// until that moment or until input comes, the headless one ignores it.
+constexpr std::uint64_t QuietForever = ~std::uint64_t{0};
+void QuietUntil(std::uint64_t momentUs);
+
 // For tests and the back-ends.
 void ResetClock();
 

@@ -1,6 +1,8 @@
 // The real-time pacing of the program clock and of the input and pictures that go with it.
 #include "platform/pacer.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/input.h"
 
@@ -40,13 +42,20 @@ void Pacer::SetPaced(bool paced) {
 void Pacer::ClockAdvanced(std::uint64_t nowUs) {
   // Input comes in only at the first advance to a moment, where a replay gives it too.
   if (nowUs == lastAdvanceUs_) return;
+  // What the program said holds for this advance only.
+  const std::uint64_t quietUntil = std::exchange(quietUntil_, 0);
   // The program clock only ever moves on, unless it was started again.
   const bool restarted =
       nowUs < modelBase_ || (lastAdvanceUs_ != NoMoment && nowUs < lastAdvanceUs_);
   lastAdvanceUs_ = nowUs;
   host_.NewMoment(nowUs);
-  pointerInput_.Deliver(nowUs);
-  for (const auto& input : std::exchange(held_, {})) input();
+  if (catchUpUs_ != 0) {
+    // The quiet turns the program did not run while it rested run now, at once: no events,
+    // no pictures, no sleep, up to the moment the rest ended or a turn that is not quiet.
+    if (!restarted && nowUs < catchUpUs_ && quietUntil > nowUs) return;
+    catchUpUs_ = 0;
+  }
+  TakeWaiting(nowUs);
 
   std::int64_t wall = host_.WallUs();
   if (restarted) {
@@ -55,6 +64,7 @@ void Pacer::ClockAdvanced(std::uint64_t nowUs) {
   }
   host_.Service(wall);
   if (host_.Stopping() || !settings_.Paced) return;  // no more waiting
+  if (quietUntil > nowUs && NothingWaiting() && Rest(nowUs, quietUntil, true)) return;
 
   std::int64_t ahead = Ahead(nowUs, wall);
   if (ahead < -settings_.MaxLagUs) {
@@ -73,11 +83,58 @@ void Pacer::ClockAdvanced(std::uint64_t nowUs) {
   }
 }
 
+void Pacer::QuietUntil(std::uint64_t momentUs) {
+  // Input that came in during the turn may have come after the program looked.
+  quietUntil_ = inputTaken_ ? 0 : momentUs;
+  inputTaken_ = false;
+}
+
+bool Pacer::NothingWaiting() const {
+  return !inputTaken_ && held_.empty() && pointerInput_.Waiting() == 0;
+}
+
+void Pacer::TakeWaiting(std::uint64_t nowUs) {
+  const std::size_t pointerEvents = pointerInput_.Waiting();
+  pointerInput_.Deliver(nowUs);
+  if (pointerInput_.Waiting() != pointerEvents || !held_.empty()) inputTaken_ = true;
+  for (const auto& input : std::exchange(held_, {})) input();
+}
+
+bool Pacer::Rest(std::uint64_t nowUs, std::uint64_t quietUntilUs, bool takeInput) {
+  const bool forever = quietUntilUs == QuietForever;
+  // When the moment is due on the wall clock.
+  const std::int64_t wallNow = host_.WallUs();
+  const std::int64_t untilWall =
+      forever ? PacerHost::NoWallTime : wallNow + Ahead(quietUntilUs, wallNow);
+  if (host_.RestUntil(untilWall) == PacerHost::Rested::Declined) return false;
+  if (host_.Stopping()) return true;
+  const std::int64_t wall = host_.WallUs();
+  const std::int64_t behind = -Ahead(nowUs, wall);
+  if (behind > 0 && !forever) {
+    // The turns went on counting towards the moment while the program slept: they run
+    // first, up to where the wall clock is (that moment at the latest), and the input that
+    // woke the program comes in after them, at the moment it came, as in a replay.
+    const auto behindUs = static_cast<std::uint64_t>(static_cast<double>(behind) * speed_);
+    catchUpUs_ = std::min(quietUntilUs, nowUs + behindUs);
+    return true;
+  }
+  // Turns that change nothing need not run: the time slept is given up, and the input
+  // comes in at this moment, or at the next.
+  if (behind > 0) Map(nowUs, wall);
+  if (takeInput) {
+    TakeWaiting(nowUs);
+    host_.Service(wall);
+  }
+  return true;
+}
+
 void Pacer::WaitForInput() {
   if (!settings_.Paced) {
     Pace(PaceKind::Poll);  // the clock is its own: time passes at once, as headless
     return;
   }
+  // The program has just found no key: what came in before is seen.
+  inputTaken_ = false;
   // Time passes while the program waits: the program clock keeps up with the wall clock.
   // A key ends the wait at once, at the moment it came, as in a replay.
   for (int i = 0; i < settings_.MaxCatchUpPolls; ++i) {
@@ -85,13 +142,21 @@ void Pacer::WaitForInput() {
     Pace(PaceKind::Poll);
     if (KeyPressed()) return;
   }
+  // Caught up, the polls change nothing until input comes: the program rests, and the
+  // input comes in at the next poll's moment, where a replay gives it too.
+  if (NothingWaiting() && Rest(NowUs(), QuietForever, false)) {
+    Pace(PaceKind::Poll);
+    return;
+  }
   host_.SleepForInput();
 }
 
 void Pacer::Take(std::function<void()> input) {
   if (away_) {
     held_.push_back(std::move(input));
+    host_.InputHeld();
   } else {
+    inputTaken_ = true;
     input();
   }
 }
@@ -121,7 +186,9 @@ void Pacer::FocusLost() {
 }
 
 void Pacer::DeliverPointer() {
+  const std::size_t pointerEvents = pointerInput_.Waiting();
   pointerInput_.Deliver(NowUs());
+  if (pointerInput_.Waiting() != pointerEvents) inputTaken_ = true;
 }
 
 bool Pacer::MayPresent(std::int64_t wallUs, bool pointerWasShown) {

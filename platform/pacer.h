@@ -1,6 +1,7 @@
 // The pacing of a real-time back-end (the window, the page): the program clock held to the
-// wall clock, input let in only at the first clock advance to each moment, a picture held
-// back while the pointer is away for a draw, the wait for a key, and the clock's seed.
+// wall clock, input let in only at the first clock advance to each moment, the rest while
+// the program is quiet, a picture held back while the pointer is away for a draw, the wait
+// for a key, and the clock's seed.
 // Every rule is written here once; what differs between back-ends is in the settings and in
 // the host, which sleeps, fetches its events and shows its pictures.
 #pragma once
@@ -58,8 +59,21 @@ class PacerHost {
   // After a sleep: the picture, when due.
   virtual void Woke(std::int64_t wallUs) = 0;
   // The program waits for a key and has caught up with the wall clock: sleep until
-  // something may come.
+  // something may come (when the host does not rest).
   virtual void SleepForInput() = 0;
+  // The program is quiet: sleep until the wall clock reads `untilWallUs` (NoWallTime: for
+  // as long as it takes), until input is there or the run is stopping, and show the
+  // pictures as they fall due meanwhile. Input is left where it waits (the window's event
+  // queue, or held by the pacer while the host is Away) for the pacer to take in. Declined:
+  // the host does not rest now; the program is paced as it would be otherwise.
+  enum class Rested { Input, Timeout, Declined };
+  static constexpr std::int64_t NoWallTime = -1;
+  virtual Rested RestUntil(std::int64_t untilWallUs) {
+    (void)untilWallUs;
+    return Rested::Declined;
+  }
+  // Input was held while the host is away: a rest may end.
+  virtual void InputHeld() {}
   // The run is ending: no more waiting.
   virtual bool Stopping() { return false; }
 };
@@ -72,9 +86,10 @@ class Pacer {
 
   // Maps the program clock's now to the wall clock's now.
   void Start();
-  // The back-end's ClockAdvanced and WaitForInput.
+  // The back-end's ClockAdvanced, WaitForInput and QuietUntil.
   void ClockAdvanced(std::uint64_t nowUs);
   void WaitForInput();
+  void QuietUntil(std::uint64_t momentUs);
   // How far the program clock at `nowUs` is ahead of the wall clock at `wallUs`, in wall
   // clock microseconds.
   std::int64_t Ahead(std::uint64_t nowUs, std::int64_t wallUs) const;
@@ -133,6 +148,14 @@ class Pacer {
 
  private:
   void Map(std::uint64_t nowUs, std::int64_t wallUs);
+  // Input held or queued for the program comes in at `nowUs` as far as it may.
+  void TakeWaiting(std::uint64_t nowUs);
+  // Whether nothing waits to come in and nothing came since the program looked.
+  bool NothingWaiting() const;
+  // Rests while the program is quiet until `quietUntilUs`; false when the host declined.
+  // Afterwards either the turns that went on counting run first, or the time slept is
+  // given up and the input that came comes in now (`takeInput`) or at the next moment.
+  bool Rest(std::uint64_t nowUs, std::uint64_t quietUntilUs, bool takeInput);
 
   PacerHost& host_;
   PacerSettings settings_;
@@ -142,6 +165,12 @@ class Pacer {
   double speed_ = 1;
   static constexpr std::uint64_t NoMoment = ~std::uint64_t{0};
   std::uint64_t lastAdvanceUs_ = NoMoment;
+  // What the program said of the next advance: quiet until then (0: it said nothing).
+  std::uint64_t quietUntil_ = 0;
+  // Input came in since the program last said it was quiet: it may not have seen it.
+  bool inputTaken_ = false;
+  // After a rest: the turns up to this moment run at once (0: none to run).
+  std::uint64_t catchUpUs_ = 0;
   bool away_ = false;
   std::vector<std::function<void()>> held_;
   PointerInputQueue pointerInput_;

@@ -25,6 +25,7 @@ class ShownLook {
   bool Invalid() const { return invalid_; }
   // Whether the pointer is in the picture presented last.
   bool PointerShown() const { return shown_.Pointer; }
+  const ScreenLook& Shown() const { return shown_; }
   // True when the frame, the pointer or the screen changed since the last present.
   bool Changed() const { return invalid_ || !(CurrentScreenLook() == shown_); }
   void Presented(const ScreenLook& look) {

@@ -31,6 +31,11 @@ std::size_t SquareWave::Pending() {
   return queue_.size();
 }
 
+bool SquareWave::Silent() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return hz_ == 0 && queue_.empty();
+}
+
 void SquareWave::Apply(unsigned hz) {
   if (hz_ == 0 && hz != 0) {
     phase_ = 0;  // a tone starts at the top of its period

@@ -27,6 +27,8 @@ class SquareWave {
 
   unsigned SampleRate() const { return rate_; }
   std::size_t Pending();
+  // Silent with no change queued: what it renders is silence until the next Change.
+  bool Silent();
 
   // Beyond this many queued changes the oldest take effect at once.
   static constexpr std::size_t MaxPending = 4096;

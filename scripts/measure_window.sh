@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
 # Measures the game in a real window on a virtual X display, several runs per figure,
-# and prints the medians: CPU while it idles on the main screen, while the pointer moves
-# over the board and while the intro animates; the peak resident memory; and the input
-# latency from a pointer motion to the presented frame that shows it.
+# and prints the medians: CPU (all threads) while it idles on the main screen, while the
+# pointer moves over the board, while the intro animates and while the intro waits for its
+# key; the peak resident memory; and the input latency from a pointer motion to the
+# presented frame that shows it, and how long after the pointer comes to rest on the exit
+# button its hint shows. The page's figures come from headless Chromium: its CPU at
+# rest on the main screen above a blank page's, and while the pointer moves how many
+# animation frames with a pointer event paint it, in that very frame.
 #
 # Usage: scripts/measure_window.sh [--runs N] [--seconds N] [SCENARIO...]
-#   SCENARIO  idle, pointer, intro, latency (default: all four)
+#   SCENARIO  idle, pointer, intro, intro-wait, latency, hint, page (default: all but page)
+#   --seconds the length of the idle and pointer measurements (default 20)
 # Environment: BUILD_DIR (default build), DISPLAY_NUMBER (default 99), SCREEN (1280x1024x24),
-# PROGRAM (default $BUILD_DIR/vortel); anything else (VORTEL_RENDERER ...) reaches the game.
-# Needs Xvfb and xdotool; the latency needs $BUILD_DIR/vortel-latency-probe.
+# PROGRAM (default $BUILD_DIR/vortel), WEB_DIR (default build-web, the built page);
+# anything else (VORTEL_RENDERER ...) reaches the game.
+# Needs Xvfb and xdotool; the latency and the hint need $BUILD_DIR/vortel-latency-probe and
+# vortel-hint-probe; the page
+# needs chromium, node and puppeteer-core as tests/web/run.sh installs it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
 display=":${DISPLAY_NUMBER:-99}"
 program=${PROGRAM:-$build/vortel}
 runs=5
-seconds=10
+seconds=20
+web=${WEB_DIR:-$root/build-web}
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
@@ -25,7 +34,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 scenarios=("$@")
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(idle pointer intro latency)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(idle pointer intro intro-wait latency hint)
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 1; }
 
 xvfb_pid=""
@@ -100,18 +109,48 @@ move_pointer() {
 }
 median() { sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'; }
 
+# One run of the page's figures: the rest above a blank page (% of a core), paints a
+# second, the share of frames with a pointer event that paint in that frame and of the
+# events painted in the frame they came in (%).
+page_figures() {
+  local npm=$root/build-web/cmake/npm out
+  [ -f "$npm/node_modules/puppeteer-core/package.json" ] ||
+    { echo "no puppeteer-core in $npm (run tests/web/run.sh once)" >&2; exit 1; }
+  out=$(VORTEL_MEASURE=rest,pointer node "$root/tests/web/measure_page.mjs" "$web" "$npm")
+  echo "$out" >&2
+  echo "$out" | awk '
+    /more than the blank page/ {match($0, /; -?[0-9.]+% more/); rest = substr($0, RSTART + 2, RLENGTH - 8)}
+    /paints\/s/ {match($0, /[0-9]+ paints\/s/); paints = substr($0, RSTART, RLENGTH - 9)}
+    /painted in that frame/ {match($0, /that frame [0-9.]+%/); frames = substr($0, RSTART + 11, RLENGTH - 12)
+                             match($0, /\([0-9.]+%\)$/); events = substr($0, RSTART + 1, RLENGTH - 3)}
+    END {print rest, paints, frames, events}'
+}
+
 declare -A results
 peaks=()
 for scenario in "${scenarios[@]}"; do
   for run in $(seq "$runs"); do
+    if [ "$scenario" = page ]; then
+      read -r rest paints frames events < <(page_figures)
+      results[page-rest]+="$rest "; results[page-paints]+="$paints "
+      results[page-frames]+="$frames "; results[page-events]+="$events "
+      echo "page run $run: $rest% above a blank page, $paints paints/s, $frames% of frames," \
+        "$events% of events in their frame" >&2
+      continue
+    fi
     start_program
     case "$scenario" in
       idle) to_main_screen; value=$(cpu_percent "$seconds") ;;
       pointer) to_main_screen; move_pointer; sleep 1; value=$(cpu_percent "$seconds") ;;
       intro) sleep 0.5; value=$(cpu_percent 5) ;;
+      # The intro's pictures are over after about 5.3 s; then it waits for a key.
+      intro-wait) sleep 6.5; value=$(cpu_percent 10) ;;
       latency)
         to_main_screen
         value=$("$build/vortel-latency-probe" "$window" 30 | awk '/^median/ {print $2}') ;;
+      hint)
+        to_main_screen
+        value=$("$build/vortel-hint-probe" "$window" 15 15 5 | awk '/^median/ {print $2}') ;;
       *) echo "unknown scenario $scenario" >&2; exit 2 ;;
     esac
     peaks+=("$(peak_kb)")
@@ -120,10 +159,20 @@ for scenario in "${scenarios[@]}"; do
     stop_program
   done
 done
+of() { echo "${results[$1]}" | tr ' ' '\n' | grep . | median; }
 for scenario in "${scenarios[@]}"; do
-  unit="% of one core"; [ "$scenario" = latency ] && unit="ms"
-  printf '%-8s median %s %s over %s runs\n' "$scenario" \
-    "$(echo "${results[$scenario]}" | tr ' ' '\n' | grep . | median)" "$unit" "$runs"
+  if [ "$scenario" = page ]; then
+    printf 'page     at rest median %s%% of one core above a blank page; pointer moving: ' "$(of page-rest)"
+    printf '%s paints/s, %s%% of frames with a pointer event painted in that frame, ' \
+      "$(of page-paints)" "$(of page-frames)"
+    printf '%s%% of pointer events painted in the frame they came in, over %s runs\n' \
+      "$(of page-events)" "$runs"
+    continue
+  fi
+  unit="% of one core"; [ "$scenario" = latency ] || [ "$scenario" = hint ] && unit="ms"
+  printf '%-10s median %s %s over %s runs\n' "$scenario" "$(of "$scenario")" "$unit" "$runs"
 done
-printf 'peak resident memory: median %s kB, highest %s kB\n' \
-  "$(printf '%s\n' "${peaks[@]}" | median)" "$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)"
+if [ ${#peaks[@]} -gt 0 ]; then
+  printf 'peak resident memory: median %s kB, highest %s kB\n' \
+    "$(printf '%s\n' "${peaks[@]}" | median)" "$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)"
+fi

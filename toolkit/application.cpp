@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "toolkit/quiet_turns.h"
 #include "toolkit/services.h"
 
 std::int16_t MaxX = 0;
@@ -45,8 +46,10 @@ void Application::Run() {
   for (;;) {
     platform::Pace(platform::PaceKind::EventTurn);
     MouseLookOnly = false;  // a new turn reads the mouse
+    BeginQuietTurn();
     HandleEvent(event);
     if (IdleEnabled) Idle();
     if (event.What == EvQuit) break;
+    EndQuietTurn(event);
   }
 }

@@ -12,12 +12,18 @@ namespace {
 
 constexpr std::uint8_t NoKey = 255;
 
-// True when a key is waiting or a mouse button is down; always asks both. It only looks
-// at the mouse: whether a click is the editor's is decided after.
-bool InputWaiting() {
+// Poll `poll` of a caret phase: true when a key is waiting or a mouse button is down;
+// always asks both. It only looks at the mouse: whether a click is the editor's is decided
+// after. Until the phase's last poll nothing changes without input.
+bool InputWaiting(int poll) {
+  MouseState mouse;
+  PeekMouse(mouse);
+  if (!platform::KeyPressed() && mouse.Buttons == 0)
+    platform::QuietUntil(platform::NowUs() +
+                         std::uint64_t{static_cast<unsigned>(CaretPhasePolls - poll)} *
+                             platform::PollUs);
   platform::Pace(platform::PaceKind::Poll);
   const bool key = platform::KeyPressed();
-  MouseState mouse;
   PeekMouse(mouse);
   return key || mouse.Buttons != 0;
 }
@@ -59,7 +65,7 @@ void BlinkCaret(const std::string& text, int caret, const CaretPlace& place) {
   platform::SetWriteMode(platform::XorPut);
   DrawCaret(text, caret, place);
   for (int poll = 0; poll < CaretPhasePolls; ++poll) {
-    if (InputWaiting()) {
+    if (InputWaiting(poll)) {
       DrawCaret(text, caret, place);
       platform::SetWriteMode(platform::CopyPut);
       return;
@@ -67,7 +73,7 @@ void BlinkCaret(const std::string& text, int caret, const CaretPlace& place) {
   }
   DrawCaret(text, caret, place);
   for (int poll = 0; poll < CaretPhasePolls; ++poll) {
-    if (InputWaiting()) {
+    if (InputWaiting(poll)) {
       platform::SetWriteMode(platform::CopyPut);
       return;
     }

@@ -3,6 +3,7 @@
 #include "toolkit/group.h"
 
 #include "platform/clock.h"
+#include "toolkit/quiet_turns.h"
 #include "toolkit/services.h"
 
 Group::Group() : View(0, 0, 0, 0, 0, false) {}
@@ -208,8 +209,10 @@ std::uint16_t Group::Execute(View& modal) {
   do {
     platform::Pace(platform::PaceKind::EventTurn);
     MouseLookOnly = false;  // a new turn reads the mouse
+    BeginQuietTurn();
     ReadKeyEvent(event);
     modal.HandleEvent(event);
+    EndQuietTurn(event);
   } while (event.What != EvEndModal && event.What != EvCancelModal);
   return event.What == EvEndModal ? static_cast<std::uint16_t>(modal.ServedPos - 1) : 0;
 }

@@ -199,6 +199,7 @@ void ShowHintPopup(View& view) {
     MouseState now;
     ReadMouse(now);
     if (MovedAway(now, start) || now.Buttons == 1) break;
+    platform::QuietUntil(platform::QuietForever);  // until the pointer, a button or a key
   }
   // A key closes the popup and goes no further, both codes of an extended key included.
   if (platform::KeyPressed() && platform::ReadKey() == 0 && platform::KeyPressed())

@@ -3,6 +3,7 @@
 #include "toolkit/view.h"
 
 #include "toolkit/group.h"
+#include "toolkit/quiet_turns.h"
 #include "toolkit/services.h"
 
 std::uint16_t HoverThreshold = 500;
@@ -74,6 +75,9 @@ void View::TrackMouseAt(Event& event, const MouseState& mouse) {
     if (HoverCount == HoverThreshold) {
       event.What = EvHint;
       Hovering = false;
+    } else {
+      // Counted in 16 bits: past the threshold the count wraps around to it.
+      HintDueInTurns(static_cast<std::uint16_t>(HoverThreshold - HoverCount));
     }
   }
 

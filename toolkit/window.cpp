@@ -110,6 +110,7 @@ void Window::Drag(int px, int py) {
       ShowMouse();
     }
     if (mouse.Buttons != 1) break;
+    platform::QuietUntil(platform::QuietForever);  // until the pointer or the button
   }
 
   HideMouse();

@@ -156,8 +156,7 @@ SdlScreen::SdlScreen(int scale, RendererChoice renderer, FramePoint size)
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     displayHz_ = mode.refresh_rate;
-  pixels_.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
-  uploadedFrame_.resize(pixels_.size());
+  uploadedFrame_.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
   SizeChanged();
 }
 
@@ -239,6 +238,7 @@ FramePoint SdlScreen::WindowSize() const {
 
 void SdlScreen::Upload(const std::uint8_t* frame) {
   // Runs of rows that differ from what the texture holds go up, each on its own.
+  uploadedRuns_.clear();
   const std::uint8_t* held = uploadedFrame_.data();
   auto same = [&](int y) {
     const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
@@ -253,6 +253,7 @@ void SdlScreen::Upload(const std::uint8_t* frame) {
     int end = y + 1;
     while (end < ScreenHeight && !same(end)) ++end;
     UploadRows(frame, y, end);
+    uploadedRuns_.emplace_back(y, end);
     any = true;
     y = end;
   }
@@ -279,6 +280,8 @@ void SdlScreen::UploadRows(const std::uint8_t* picture, int first, int end) {
     }
     SDL_UnlockTexture(frame_);
   } else {
+    // Only where the texture cannot be written in place (taken when first needed).
+    if (pixels_.empty()) pixels_.resize(uploadedFrame_.size());
     ConvertPixels(frame, pixels_.data() + at, count);
     SDL_UpdateTexture(frame_, &rows, pixels_.data() + at, ScreenWidth * 4);
   }
@@ -364,10 +367,74 @@ void SdlScreen::RenderFilled(const ScreenLook& look, const FrameRect& r) {
 
 void SdlScreen::Present() {
   const ScreenLook look = CurrentScreenLook();
-  Render(look);
-  SDL_RenderPresent(renderer_);
+  if (!PresentChanges(look)) {
+    Render(look);
+    SDL_RenderPresent(renderer_);
+  }
   Presented(look);
   ++presents_;
+}
+
+bool SdlScreen::PresentChanges(const ScreenLook& look) {
+  // The software renderer draws into the window system's framebuffer, which takes parts;
+  // at a whole scale a part of the frame covers whole window pixels.
+  const int f = scaler_.Factor();
+  const ScreenLook& shown = Shown();
+  if (!software_ || Invalid() || !uploaded_ || !look.Graphics || !shown.Graphics ||
+      !scaler_.Whole())
+    return false;
+  uploadedRuns_.clear();
+  if (look.Version != uploadedVersion_) {
+    Upload(FrameBuffer());
+    uploadedVersion_ = look.Version;
+  }
+  // The changed rows, and the pointer where it was and where it is, in frame pixels.
+  std::vector<SDL_Rect> parts;
+  for (const auto& [first, end] : uploadedRuns_)
+    parts.push_back({0, first, ScreenWidth, end - first});
+  const auto pointerAt = [&](const ScreenLook& at) {
+    if (at.Pointer) parts.push_back({at.X, at.Y, ArrowW, ArrowH});
+  };
+  if (shown.Pointer != look.Pointer || shown.X != look.X || shown.Y != look.Y) {
+    pointerAt(shown);
+    pointerAt(look);
+  }
+  // Many parts cost more to send one by one than the whole picture.
+  constexpr std::size_t MostParts = 16;
+  if (parts.size() > MostParts) return false;
+  const FrameRect& r = scaler_.Rect();
+  const SDL_Rect dest{r.X, r.Y, r.W, r.H};
+  std::vector<SDL_Rect> window;
+  for (const SDL_Rect& part : parts) {
+    const SDL_Rect scaled{r.X + part.x * f, r.Y + part.y * f, part.w * f, part.h * f};
+    SDL_Rect clipped;
+    if (SDL_IntersectRect(&scaled, &dest, &clipped)) window.push_back(clipped);
+  }
+  const SDL_FRect arrow{static_cast<float>(scaler_.ToWindowX(look.X)),
+                        static_cast<float>(scaler_.ToWindowY(look.Y)),
+                        static_cast<float>(ArrowW * f), static_cast<float>(ArrowH * f)};
+  for (const SDL_Rect& part : window) {
+    SDL_RenderSetClipRect(renderer_, &part);
+    SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
+    if (look.Pointer) SDL_RenderCopyF(renderer_, pointer_, nullptr, &arrow);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+  if (!window.empty() &&
+      SDL_UpdateWindowSurfaceRects(window_, window.data(), static_cast<int>(window.size())) != 0)
+    return false;  // the window's surface is gone (a new size): all of it again
+  ++partPresents_;
+  return true;
+}
+
+std::vector<std::uint32_t> SdlScreen::ReadShownPixels(int& width, int& height) {
+  std::vector<std::uint32_t> out;
+  if (!software_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return out;
+  out.resize(static_cast<std::size_t>(width) * height);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) !=
+      0)
+    out.clear();
+  return out;
 }
 
 std::vector<std::uint32_t> SdlScreen::ReadPixels(int& width, int& height) {

@@ -1,11 +1,13 @@
 // The window that shows the frame: scaled to fit (or, filling, scaled by whole numbers and
 // then smoothly to the window), the pointer drawn over it, presented only when something
-// on it changed, and only the changed rows converted and uploaded. Used by the window
-// back-end only.
+// on it changed, and only the changed rows converted and uploaded; where the processor
+// draws the window at a whole scale, only the changed parts are sent to it. Used by the
+// window back-end only.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/frame_scaler.h"
@@ -88,8 +90,12 @@ class SdlScreen : public ShownLook {
   std::uint64_t Presents() const { return presents_; }
   std::uint64_t Uploads() const { return uploads_; }
   std::uint64_t UploadedRows() const { return uploadedRows_; }
+  // Presents that sent only the changed parts to the window.
+  std::uint64_t PartPresents() const { return partPresents_; }
   // The picture as it is drawn now (0xAARRGGBB, output size, row by row).
   std::vector<std::uint32_t> ReadPixels(int& width, int& height);
+  // The picture the window was sent, as it is (the software renderer only; else empty).
+  std::vector<std::uint32_t> ReadShownPixels(int& width, int& height);
 
   int DisplayHz() const { return displayHz_; }
 
@@ -98,6 +104,9 @@ class SdlScreen : public ShownLook {
   void Destroy();
   void Render(const ScreenLook& look);
   void RenderFilled(const ScreenLook& look, const FrameRect& dest);
+  // Draws and sends only what changed since the last present; false when the whole
+  // picture has to go (and nothing was sent).
+  bool PresentChanges(const ScreenLook& look);
   void Upload(const std::uint8_t* frame);
   void UploadRows(const std::uint8_t* frame, int first, int end);
 
@@ -118,7 +127,8 @@ class SdlScreen : public ShownLook {
   std::vector<std::uint8_t> closedPicture_;  // shown while graphics are closed
   bool closedPictureUploaded_ = false;
   std::vector<std::uint32_t> pixels_;
-  std::uint64_t presents_ = 0, uploads_ = 0, uploadedRows_ = 0;
+  std::vector<std::pair<int, int>> uploadedRuns_;  // the last upload's rows, [first, end)
+  std::uint64_t presents_ = 0, uploads_ = 0, uploadedRows_ = 0, partPresents_ = 0;
 };
 
 }  // namespace platform

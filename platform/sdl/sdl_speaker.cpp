@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -53,6 +54,11 @@ SdlSpeaker::SdlSpeaker(std::uint32_t device, unsigned rate)
     : device_(device), wave_(rate, Amplitude) {}
 
 SdlSpeaker::~SdlSpeaker() {
+  {
+    const std::lock_guard<std::mutex> lock(restMutex_);
+    closing_ = true;
+  }
+  changed_.notify_one();  // a resting callback returns, and the device can close
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);  // waits for a running callback
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -64,7 +70,26 @@ void SdlSpeaker::Callback(void* self, std::uint8_t* stream, int bytes) {
                                        static_cast<std::size_t>(bytes) / 2);
 }
 
+void SdlSpeaker::Change(std::uint64_t atUs, unsigned hz) {
+  wave_.Change(atUs, hz);
+  // Between the resting callback's look at the queue and its sleep, the lock keeps the
+  // word from getting lost.
+  { const std::lock_guard<std::mutex> lock(restMutex_); }
+  changed_.notify_one();
+}
+
+void SdlSpeaker::RestUntilChange() {
+  std::unique_lock<std::mutex> lock(restMutex_);
+  resting_.store(true);
+  changed_.wait(lock, [this] { return closing_ || wave_.Pending() > 0; });
+  resting_.store(false);
+  running_ = false;  // the device ran dry meanwhile: the rendering starts again on time
+}
+
 void SdlSpeaker::Fill(std::int16_t* out, std::size_t count) {
+  // The buffer before went out silent, so the device holds the end of the last tone:
+  // nothing is lost, and nothing clicks, when it runs dry now.
+  if (silentOut_ && wave_.Silent()) RestUntilChange();
   const std::int64_t target = WallUs() + offsetUs_.load() - LatencyUs;
   const unsigned rate = wave_.SampleRate();
   std::int64_t at = startUs_ + static_cast<std::int64_t>(samples_ * 1000000u / rate);
@@ -81,6 +106,7 @@ void SdlSpeaker::Fill(std::int16_t* out, std::size_t count) {
     wave_.Render(out, count, static_cast<std::uint64_t>(at));
   }
   samples_ += count;
+  silentOut_ = std::all_of(out, out + count, [](std::int16_t v) { return v == 0; });
 }
 
 }  // namespace platform

@@ -15,5 +15,8 @@ class StopSignals {
 
 // The signal that arrived first, 0 while none has.
 int PendingStopSignal();
+// A descriptor that becomes readable when a stop signal arrives, for a sleep to wake up
+// on whichever thread the signal reached; -1 while no handlers are installed.
+int StopSignalFd();
 
 }  // namespace platform

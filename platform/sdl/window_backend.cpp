@@ -89,6 +89,7 @@ struct WindowBackend::Impl : PacerHost {
   }
   void Woke(std::int64_t wall) override { PresentWhenDue(wall); }
   void SleepForInput() override;
+  Rested RestUntil(std::int64_t untilWallUs) override;
   bool Stopping() override { return closed || PendingStopSignal() != 0 || DisplayLost(); }
 
   // A point where the program may be stopped: the player closed the window, a signal
@@ -107,6 +108,10 @@ struct WindowBackend::Impl : PacerHost {
   void Notice(const std::string& text);
   // Keeps a new window size once it has settled, or at once when `now`.
   void KeepSize(std::int64_t wall, bool now);
+  // What the window does by itself as time passes (the title's notice ends, a new size is
+  // kept), and how long until it next has to (-1: nothing waits).
+  void Housekeep(std::int64_t wall);
+  std::int64_t UntilHousekeeping(std::int64_t wall) const;
   void HoldLastFrame();
   void WaitOutside(std::int64_t us);
   // A watched recording: held while paused, paced at its speed or unpaced on the way to a
@@ -133,6 +138,7 @@ struct WindowBackend::Impl : PacerHost {
   bool closed = false;
 
   std::int64_t lastPump = 0;
+  bool eventsWaiting = false;  // a rest saw them: the next service fetches them
   std::int64_t lastPresent = 0;
   std::int64_t presentEveryUs = 16667;
 
@@ -227,17 +233,13 @@ std::uint64_t WindowBackend::Impl::EpochUs() {
 }
 
 void WindowBackend::Impl::Service(std::int64_t wall) {
-  if (noticeUntil >= 0 && wall >= noticeUntil) {
-    noticeUntil = -1;
-    title->NoticeOver();
-    if (replay) replay->ForgetTitle();
-  }
+  Housekeep(wall);
   if (replay && wall - lastTitle >= 200000) {
     lastTitle = wall;
     ShowViewerPosition();
   }
-  KeepSize(wall, false);
-  if (wall - lastPump >= PumpEveryUs) {
+  if (eventsWaiting || wall - lastPump >= PumpEveryUs) {
+    eventsWaiting = false;
     lastPump = wall;
     HandleEvents();
   } else {
@@ -288,6 +290,49 @@ void WindowBackend::Impl::SleepForInput() {
   WaitPoint();
   WaitForEvents(UntilPresentDue(platform::WallUs()));
   PresentWhenDue(platform::WallUs());
+}
+
+void WindowBackend::Impl::Housekeep(std::int64_t wall) {
+  if (noticeUntil >= 0 && wall >= noticeUntil) {
+    noticeUntil = -1;
+    title->NoticeOver();
+    if (replay) replay->ForgetTitle();
+  }
+  KeepSize(wall, false);
+}
+
+std::int64_t WindowBackend::Impl::UntilHousekeeping(std::int64_t wall) const {
+  std::int64_t until = -1;
+  const auto due = [&](std::int64_t at) {
+    if (at >= 0)
+      until = until < 0 ? std::max<std::int64_t>(at - wall, 0) : std::min(until, at - wall);
+  };
+  due(noticeUntil);
+  due(resizedAt < 0 ? -1 : resizedAt + SizeSettlesUs);
+  return until;
+}
+
+PacerHost::Rested WindowBackend::Impl::RestUntil(std::int64_t untilWallUs) {
+  // A recording's input comes at the program's moments, which a rest would never reach.
+  if (replay) return Rested::Declined;
+  for (;;) {
+    // A dead connection is no sleep: the program ends at its next wait point.
+    if (DisplayLost()) return Rested::Input;
+    const std::int64_t wall = platform::WallUs();
+    Housekeep(wall);
+    PresentWhenDue(wall);
+    if (untilWallUs != NoWallTime && wall >= untilWallUs) return Rested::Timeout;
+    std::int64_t timeout = untilWallUs == NoWallTime ? -1 : untilWallUs - wall;
+    const auto sooner = [&](std::int64_t us) {
+      if (us >= 0) timeout = timeout < 0 ? us : std::min(timeout, us);
+    };
+    if (screen->Changed()) sooner(UntilPresentDue(wall));
+    sooner(UntilHousekeeping(wall));
+    if (eventWait->Ready(timeout)) {
+      eventsWaiting = true;
+      return Rested::Input;
+    }
+  }
 }
 
 void WindowBackend::Impl::PresentWhenDue(std::int64_t wall) {
@@ -521,6 +566,10 @@ void WindowBackend::WaitForInput() {
   m.pacer.WaitForInput();
 }
 
+void WindowBackend::QuietUntil(std::uint64_t momentUs) {
+  impl_->pacer.QuietUntil(momentUs);
+}
+
 void WindowBackend::SpeakerChanged(std::uint64_t atUs, unsigned hz) {
   // A recording watched faster, slower or on the way to a goal is silent.
   if (impl_->replay && (impl_->replay->Viewer().Fast() || impl_->replay->Viewer().Speed() != 1))
@@ -589,6 +638,9 @@ std::uint64_t WindowBackend::Uploads() const {
 std::uint64_t WindowBackend::UploadedRows() const {
   return impl_->screen->UploadedRows();
 }
+std::uint64_t WindowBackend::PartPresents() const {
+  return impl_->screen->PartPresents();
+}
 bool WindowBackend::SoftwareRenderer() const {
   return impl_->screen->SoftwareRenderer();
 }
@@ -604,9 +656,16 @@ std::string WindowBackend::Title() const {
 bool WindowBackend::HasSound() const {
   return impl_->speaker != nullptr;
 }
+bool WindowBackend::SoundResting() const {
+  return impl_->speaker != nullptr && impl_->speaker->Resting();
+}
 
 std::vector<std::uint32_t> WindowBackend::ReadPixels(int& width, int& height) {
   return impl_->screen->ReadPixels(width, height);
+}
+
+std::vector<std::uint32_t> WindowBackend::ReadShownPixels(int& width, int& height) {
+  return impl_->screen->ReadShownPixels(width, height);
 }
 
 // --- Running a program ------------------------------------------------------------------

@@ -58,6 +58,7 @@ class WindowBackend : public Backend {
   void ClockAdvanced(std::uint64_t nowUs) override;
   void WaitPoint() override;
   void WaitForInput() override;
+  void QuietUntil(std::uint64_t momentUs) override;
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
   std::uint32_t ClockSeed() override;
   // A watched recording compares the turn with its checks and counts it.
@@ -87,13 +88,18 @@ class WindowBackend : public Backend {
   std::uint64_t Presents() const;
   std::uint64_t Uploads() const;
   std::uint64_t UploadedRows() const;
+  std::uint64_t PartPresents() const;
   bool SoftwareRenderer() const;
   bool Fullscreen() const;
   bool Filling() const;
   std::string Title() const;
   bool HasSound() const;
+  // Whether the sound device's thread sleeps for want of a tone.
+  bool SoundResting() const;
   // The window's picture as it would be presented now, 0xAARRGGBB row by row.
   std::vector<std::uint32_t> ReadPixels(int& width, int& height);
+  // The picture the window holds now (drawn by the software renderer; else empty).
+  std::vector<std::uint32_t> ReadShownPixels(int& width, int& height);
 
  private:
   struct Impl;

@@ -63,6 +63,7 @@ void WindowInput::Apply(const SDL_Event& e) {
 }
 
 void WindowInput::Place(int windowX, int windowY) {
+  followingHand_ = false;
   handInside_ = true;
   hand_ = {windowX, windowY};
   tracker_.Place(static_cast<int>(windowX * screen_.OutputPerWindowX()),
@@ -71,6 +72,19 @@ void WindowInput::Place(int windowX, int windowY) {
 
 void WindowInput::KeepHandWithPointer() {
   if (!handInside_) return;
+  switch (tracker_.Held(pacer_.Buttons())) {
+    case PointerTracker::Hold::Dropped:
+      return;  // the system pointer stays with the hand
+    case PointerTracker::Hold::Ended:
+      if (!followingHand_) {
+        followingHand_ = true;
+        pacer_.TakePointer([this, hand = hand_] { Place(hand.X, hand.Y); });
+      }
+      return;
+    case PointerTracker::Hold::None:
+    case PointerTracker::Hold::Range:
+      break;
+  }
   const MouseDriverState pointer = MouseState();
   // A hand over a bar beside the picture agrees with a pointer at the picture's edge, so
   // that the system pointer stays free to leave the window. A hand past the window's edge

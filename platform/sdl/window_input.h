@@ -29,6 +29,9 @@ class WindowInput {
   void FocusLost() { pacer_.FocusLost(); }
   // The player's pointer is where the system pointer is: when the program has put it
   // elsewhere (a reset centres it, a range stops it), the system pointer goes there too.
+  // A range in force while a button was held ends for the system pointer when the buttons
+  // go up (a drag's drop): from then on it holds only the program's pointer, which goes to
+  // the hand once the program has ended the range as well.
   void KeepHandWithPointer();
 
  private:
@@ -41,6 +44,7 @@ class WindowInput {
   // Where the system pointer is over the window (window coordinates), while it is.
   bool handInside_ = false;
   FramePoint hand_{0, 0};
+  bool followingHand_ = false;  // the pointer's way back to the hand waits in the pacer
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The page back-end: the pacer's host for the page, yielding to the browser with Asyncify
-// sleeps, with the canvas, Web Audio and the IndexedDB store, and the run of the program
-// inside the page.
+// sleeps (a rest waits on a promise that input, an animation frame or the moment the
+// program asked for settles), with the canvas, Web Audio and the IndexedDB store, and the
+// run of the program inside the page.
 #include "platform/web/page_backend.h"
 
 #include <emscripten.h>
@@ -49,6 +50,8 @@ constexpr int ModeBit(PlayMode mode) {
 }
 
 // clang-format off
+// The frame is painted in the animation frame itself when the program rests: the frame
+// wakes it, and the paint is in that very frame.
 EM_JS(void, vortel_page_frame_request, (int* due), {
   const page = Module.vortelPage;
   if (page.frameRequested) return;
@@ -56,7 +59,28 @@ EM_JS(void, vortel_page_frame_request, (int* due), {
   requestAnimationFrame(() => {
     page.frameRequested = false;
     HEAP32[due >> 2] = 1;
+    if (page.wake) page.wake();
   });
+});
+
+// A rest: nothing runs on the page for the program until it is woken (input, an animation
+// frame, a new layout, a setting) or `timeoutMs` has passed (negative: no timer at all).
+EM_ASYNC_JS(void, vortel_page_rest, (double timeoutMs), {
+  const page = Module.vortelPage;
+  await new Promise((resolve) => {
+    let timer = null;
+    page.wake = () => {
+      page.wake = null;
+      if (timer !== null) clearTimeout(timer);
+      resolve();
+    };
+    if (timeoutMs >= 0) timer = setTimeout(page.wake, timeoutMs);
+  });
+});
+
+EM_JS(void, vortel_page_wake, (), {
+  const wake = Module.vortelPage.wake;
+  if (wake) wake();
 });
 
 EM_JS(double, vortel_page_date_us, (), {
@@ -121,6 +145,7 @@ class PageBackend : public Backend, PacerHost {
   void ClockAdvanced(std::uint64_t nowUs) override { pacer_.ClockAdvanced(nowUs); }
   void WaitPoint() override;
   void WaitForInput() override;
+  void QuietUntil(std::uint64_t momentUs) override { pacer_.QuietUntil(momentUs); }
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
   void TurnCompleted(std::uint32_t turn, std::uint32_t hash) override;
   // A watched recording asked to go back: the program runs again from the start.
@@ -154,10 +179,14 @@ class PageBackend : public Backend, PacerHost {
   bool Sleep(std::int64_t aheadUs) override;
   void Woke(std::int64_t wall) override { Service(wall); }
   void SleepForInput() override;
+  Rested RestUntil(std::int64_t untilWallUs) override;
+  void InputHeld() override;
 
   void Present();
   // Yields to the browser (its events and the canvas) for about `us`.
   void Yield(std::int64_t us);
+  // The time the program ran since it last yielded, for the figures.
+  void CountRun();
   // A watched recording: the page's commands, the position shown, a rest while paused or
   // at the end.
   void TakeCommands();
@@ -177,8 +206,9 @@ class PageBackend : public Backend, PacerHost {
   // Listens only once the store is open, so that nothing comes in before the program runs.
   std::optional<PageInput> input_;
   std::int64_t lastService_ = 0;
-  int settings_ = 0;  // the checkboxes as last followed
-  int frameDue_ = 0;  // set by the browser's animation frame
+  int settings_ = 0;        // the checkboxes as last followed
+  int frameDue_ = 0;        // set by the browser's animation frame
+  bool inputHeld_ = false;  // during a rest
   double wokeAt_ = 0, runMs_ = 0, programMs_ = 0;
   std::optional<ReplayViewer> viewer_;
   std::int64_t lastPosition_ = 0;
@@ -209,6 +239,7 @@ PageBackend::PageBackend(const InputScript* watched) {
 }
 
 void PageBackend::Service(std::int64_t wall) {
+  input_->FollowHand();
   if (wall - lastService_ < ServiceEveryUs) return;
   lastService_ = wall;
   FollowSettings();
@@ -263,11 +294,53 @@ void PageBackend::SleepForInput() {
 }
 
 void PageBackend::Yield(std::int64_t us) {
-  const double now = emscripten_get_now();
-  runMs_ += now - wokeAt_;
-  programMs_ = static_cast<double>(NowUs()) / 1000.0;
+  CountRun();
   emscripten_sleep(static_cast<unsigned>(std::max<std::int64_t>(0, (us + 999) / 1000)));
   wokeAt_ = emscripten_get_now();
+}
+
+void PageBackend::CountRun() {
+  runMs_ += emscripten_get_now() - wokeAt_;
+  programMs_ = static_cast<double>(NowUs()) / 1000.0;
+}
+
+PacerHost::Rested PageBackend::RestUntil(std::int64_t untilWallUs) {
+  // A watched recording's input comes at the program's moments, which a rest would never
+  // reach.
+  if (viewer_) return Rested::Declined;
+  // The browser's input is held by the pacer meanwhile and wakes the rest.
+  const Pacer::Away away(pacer_);
+  inputHeld_ = false;
+  speaker_.Rest();
+  for (;;) {
+    const std::int64_t wall = WallUs();
+    FollowSettings();
+    std::int64_t timeout =
+        untilWallUs == NoWallTime ? -1 : std::max<std::int64_t>(0, untilWallUs - wall);
+    if (!screen_.Changed()) {
+      pacer_.PresentSettled();
+    } else if (frameDue_ == 0) {
+      vortel_page_frame_request(&frameDue_);
+    } else if (pacer_.MayPresent(wall, screen_.PointerShown())) {
+      Present();
+    } else {
+      const std::int64_t held = std::max<std::int64_t>(0, pacer_.HeldUntil() - wall);
+      timeout = timeout < 0 ? held : std::min(timeout, held);
+    }
+    if (inputHeld_) break;
+    if (untilWallUs != NoWallTime && wall >= untilWallUs) break;
+    CountRun();
+    vortel_page_rest(timeout < 0 ? -1.0 : static_cast<double>(timeout) / 1000.0);
+    wokeAt_ = emscripten_get_now();
+  }
+  speaker_.Awake();
+  lastService_ = WallUs() - ServiceEveryUs;  // the input that woke it is looked at at once
+  return inputHeld_ ? Rested::Input : Rested::Timeout;
+}
+
+void PageBackend::InputHeld() {
+  inputHeld_ = true;
+  vortel_page_wake();
 }
 
 void PageBackend::TakeCommands() {

@@ -216,4 +216,14 @@ void PageInput::FocusLost() {
   pacer_.FocusLost();
 }
 
+void PageInput::FollowHand() {
+  if (followingHand_ || tracker_.Held(pacer_.Buttons()) != PointerTracker::Hold::Ended) return;
+  followingHand_ = true;
+  pacer_.TakePointer([this] {
+    followingHand_ = false;
+    resync_ = true;
+    Place(lastX_, lastY_);
+  });
+}
+
 }  // namespace platform

@@ -28,6 +28,9 @@ class PageInput {
   void TouchMoved(long finger, int windowX, int windowY, bool lifted);
   void Relayout();
   void FocusLost();
+  // As the program runs: a pointer the range of a drag held back goes to the hand once the
+  // buttons are up and the program has ended that range (the drag's drop).
+  void FollowHand();
 
  private:
   void Place(int windowX, int windowY);
@@ -39,6 +42,7 @@ class PageInput {
   int lastX_ = 0, lastY_ = 0;
   long finger_ = -1;  // the touch that acts as the left button
   bool watching_;
+  bool followingHand_ = false;  // the pointer's way to the hand waits in the pacer
 };
 
 }  // namespace platform

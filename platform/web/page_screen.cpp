@@ -47,12 +47,14 @@ EM_JS(void, vortel_screen_stage_origin, (int* x, int* y), {
 // canvas filling the page, gets a smoothed picture instead, which keeps the one-pixel
 // lines that dropping rows would lose.
 EM_JS(void, vortel_screen_place, (int x, int y, int width, int height, int smooth), {
-  const style = Module.vortelPage.canvas.style;
+  const page = Module.vortelPage;
+  const style = page.canvas.style;
   style.imageRendering = smooth ? "auto" : "";
   style.left = x + 'px';
   style.top = y + 'px';
   style.width = width + 'px';
   style.height = height + 'px';
+  if (page.wake) page.wake();  // a resting program paints the canvas again
 });
 
 EM_JS(void, vortel_screen_paint, (int graphics, const std::uint32_t* rgba, int frameChanged,

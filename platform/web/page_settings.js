@@ -28,6 +28,7 @@
         console.warn('vortel: the settings are not kept:', error);
       }
       box.blur();  // keys go on to the game
+      if (page.wake) page.wake();  // a resting game takes the change at once
     });
   });
 })();

@@ -1,7 +1,8 @@
 // The speaker through Web Audio: each tone a square-wave oscillator started and stopped at
 // the tones' times, a fixed latency behind the program clock. Browsers allow sound only
 // after a gesture: before the first key, click or touch the tones are dropped, and a page
-// without Web Audio stays silent. Used by the page back-end only.
+// without Web Audio stays silent. While the program rests and no tone sounds, the audio is
+// suspended; the next tone resumes it and keeps its time. Used by the page back-end only.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ class PageSpeaker {
   void Change(std::uint64_t atUs, unsigned hz);
   // Forgets the tone that is playing or waiting.
   void Clear();
+  // The program rests, and runs again.
+  void Rest();
+  void Awake();
   // The program clock reads wall + offset (both in microseconds).
   void SetClockOffset(std::int64_t modelMinusWallUs) { offsetUs_ = modelMinusWallUs; }
 

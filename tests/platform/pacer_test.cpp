@@ -1,6 +1,7 @@
 // The pacer with a fake wall clock: the program clock held to the wall clock (run-ahead,
 // stalls, the lag given up, a restart), input only at the first advance to a moment, the
-// wait for a key, a picture held back for the pointer, the buttons on focus loss, the seed.
+// rest of a quiet program, the wait for a key, a picture held back for the pointer, the
+// buttons on focus loss, the seed.
 #include "platform/pacer.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,35 @@ class FakeHost : public platform::PacerHost {
       keyAtUs = 0;
     }
   }
-  void Service(std::int64_t) override { ++services; }
+  void Service(std::int64_t) override {
+    ++services;
+    serviced.push_back(platform::NowUs());
+    if (eventsWaiting && pacer != nullptr) {
+      eventsWaiting = false;
+      pacer->Take([] { platform::PushKeyCode('e'); });
+    }
+  }
+  Rested RestUntil(std::int64_t untilWallUs) override {
+    rests.push_back(untilWallUs);
+    if (declineRests) return Rested::Declined;
+    if (inputAtWall >= 0 && (untilWallUs == NoWallTime || inputAtWall < untilWallUs)) {
+      wall = std::max(wall, inputAtWall);
+      inputAtWall = -1;
+      if (heldDuringRest) {  // as the page: its handlers run while it sleeps
+        const Pacer::Away away(*pacer);
+        pacer->Take([] { platform::PushKeyCode('h'); });
+      } else {
+        eventsWaiting = true;
+      }
+      return Rested::Input;
+    }
+    if (untilWallUs == NoWallTime) {
+      stopping = true;  // nothing would ever come
+      return Rested::Timeout;
+    }
+    wall = std::max(wall, untilWallUs);
+    return Rested::Timeout;
+  }
   bool Sleep(std::int64_t aheadUs) override {
     const std::int64_t slept = std::min(aheadUs, sliceUs);
     sleeps.push_back(slept);
@@ -43,6 +72,7 @@ class FakeHost : public platform::PacerHost {
   void Woke(std::int64_t) override {}
   void SleepForInput() override { ++inputSleeps; }
   bool Stopping() override { return stopping; }
+  void InputHeld() override { ++inputsHeld; }
 
   std::int64_t wall = 1'000'000;
   std::uint64_t epoch = 0x1234'5678'9abc'def0;
@@ -53,6 +83,17 @@ class FakeHost : public platform::PacerHost {
   std::vector<std::int64_t> mapped, sleeps;
   std::vector<std::uint64_t> moments;
   int restarts = 0, services = 0, inputSleeps = 0;
+  // Rests (declined unless a test rests): each one's end on the wall clock; input comes
+  // during one at inputAtWall (-1: none), waits like a window event and comes in at the
+  // next service.
+  bool declineRests = true;
+  std::int64_t inputAtWall = -1;
+  bool eventsWaiting = false;
+  bool heldDuringRest = false;
+  int inputsHeld = 0;
+  std::vector<std::int64_t> rests;
+  std::vector<std::uint64_t> serviced;  // the program time at each service
+  Pacer* pacer = nullptr;
 };
 
 // The back-end the program clock talks to while a test runs.
@@ -61,6 +102,7 @@ class PacedBackend : public platform::Backend {
   explicit PacedBackend(Pacer& pacer) : pacer_(pacer) {}
   void ClockAdvanced(std::uint64_t nowUs) override { pacer_.ClockAdvanced(nowUs); }
   void WaitForInput() override { pacer_.WaitForInput(); }
+  void QuietUntil(std::uint64_t momentUs) override { pacer_.QuietUntil(momentUs); }
 
  private:
   Pacer& pacer_;
@@ -82,12 +124,23 @@ class PacerTest : public ::testing::Test {
   // A pacer started at program time 0 and installed behind the program clock.
   Pacer& Start(const PacerSettings& settings) {
     pacer_.emplace(host_, settings);
+    host_.pacer = &*pacer_;
     backend_.emplace(*pacer_);
     platform::InstallBackend(&*backend_);
     pacer_->Start();
     return *pacer_;
   }
   std::int64_t Ahead() const { return pacer_->Ahead(platform::NowUs(), host_.wall); }
+  // Event-loop turns, each quiet until `quietUntilUs` while no key is there, until a key
+  // comes or `turns` have run. The program time of the turn that saw the key (0: none).
+  std::uint64_t RunTurns(int turns, std::uint64_t quietUntilUs) {
+    for (int i = 0; i < turns && !host_.stopping; ++i) {
+      platform::Pace(platform::PaceKind::EventTurn);
+      if (platform::KeyPressed()) return platform::NowUs();
+      platform::QuietUntil(quietUntilUs);
+    }
+    return 0;
+  }
 
   FakeHost host_;
   std::optional<Pacer> pacer_;
@@ -217,6 +270,116 @@ TEST_F(PacerTest, AWaitForAKeyCatchesUpInBoundedStepsAndEndsWithTheKey) {
     EXPECT_EQ(platform::KeyPressed(), c.KeyAtUs != 0);
     (void)pacer;
   }
+}
+
+TEST_F(PacerTest, AQuietProgramRestsUntilItsMomentOrInputAndThenKeepsTime) {
+  constexpr std::uint64_t Turn = platform::EventTurnUs;
+  constexpr std::uint64_t Hint = 500 * Turn;  // a hint's moment, from program time 0
+  constexpr std::int64_t Wall0 = 1'000'000;   // the fake wall clock's start
+  struct Case {
+    const char* Name;
+    std::uint64_t QuietUntil;
+    std::int64_t InputAfterUs;  // on the wall clock from the start; -1: none
+    bool Held;                  // the input was held by the pacer, not left in a queue
+    std::vector<std::int64_t> Rests;
+    std::uint64_t KeySeenAt;  // 0: no key
+    std::int64_t AheadAfter;
+  };
+  const Case cases[] = {
+      // Nothing counted meanwhile: the slept time is given up, the key comes in at once.
+      {"quiet for good, a key after 5 s",
+       platform::QuietForever,
+       5'000'000,
+       false,
+       {platform::PacerHost::NoWallTime},
+       2 * Turn,
+       0},
+      // The turns up to the hint run when the rest ends, and the hint is on time.
+      {"quiet until the hint, no input", Hint, -1, false, {Wall0 + Hint}, 0, 0},
+      // The turns up to the moment the key came run first: the key is seen there.
+      {"quiet until the hint, a key at 0.3 s", Hint, 300'000, false, {Wall0 + Hint}, 300'000, 0},
+      {"the same key held while away", Hint, 300'000, true, {Wall0 + Hint}, 300'000, 0},
+      // A key before the program's own time comes in at once.
+      {"a key while still ahead", Hint, 1000, false, {Wall0 + Hint}, 2 * Turn, 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsupport::ResetPlatform();
+    host_ = FakeHost{};
+    host_.inputAtWall = c.InputAfterUs < 0 ? -1 : Wall0 + c.InputAfterUs;
+    host_.heldDuringRest = c.Held;
+    host_.declineRests = false;
+    host_.wall = Wall0;
+    Start(Window());
+    const std::uint64_t seen =
+        RunTurns(c.QuietUntil == platform::QuietForever ? 10 : 501, c.QuietUntil);
+    EXPECT_EQ(host_.rests, c.Rests);
+    EXPECT_EQ(seen, c.KeySeenAt);
+    EXPECT_TRUE(host_.sleeps.empty());
+    if (c.KeySeenAt == 0) {
+      // The turn at the hint's moment is the first one serviced after the rest.
+      ASSERT_GE(host_.serviced.size(), 3u);
+      EXPECT_EQ(host_.serviced[1], 2 * Turn);
+      EXPECT_EQ(host_.serviced[2], Hint);
+      EXPECT_EQ(pacer_->Ahead(Hint, host_.wall), c.AheadAfter);
+    } else {
+      EXPECT_EQ(host_.serviced.back(), c.KeySeenAt);
+      EXPECT_EQ(Ahead(), c.AheadAfter);
+      EXPECT_EQ(host_.inputsHeld, c.Held ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(PacerTest, NoRestWhileInputMayBeUnseenOrTheHostDeclines) {
+  host_.declineRests = false;
+  Pacer& pacer = Start(Window());
+  platform::MouseReset();
+  // Input during the turn may have come after the program looked: its word does not hold.
+  platform::Pace(platform::PaceKind::EventTurn);
+  pacer.Take([] { platform::MouseMoveTo(5, 5); });
+  platform::QuietUntil(platform::QuietForever);
+  platform::Pace(platform::PaceKind::EventTurn);
+  EXPECT_TRUE(host_.rests.empty());
+  // The word holds for one advance only.
+  platform::QuietUntil(1'000'000);
+  platform::Delay(1);
+  ASSERT_EQ(host_.rests.size(), 1u);
+  platform::Delay(1);
+  EXPECT_EQ(host_.rests.size(), 1u);
+  // Pointer events still waiting behind an unread press: the program goes on.
+  pacer.TakePointer([&] { pacer.Press(1); });
+  pacer.TakePointer([] { platform::MouseMoveTo(9, 9); });
+  platform::QuietUntil(platform::QuietForever);  // the program had not looked yet
+  platform::QuietUntil(platform::QuietForever);
+  platform::Delay(1);
+  EXPECT_EQ(host_.rests.size(), 1u);
+  EXPECT_EQ(pacer.PointerEventsWaiting(), 1u);
+
+  // A host that declines: the program is paced as without a word from it.
+  testsupport::ResetPlatform();
+  host_ = FakeHost{};
+  host_.declineRests = true;
+  Start(Window());
+  platform::Pace(platform::PaceKind::EventTurn);
+  platform::QuietUntil(platform::QuietForever);
+  platform::Delay(30);
+  EXPECT_EQ(host_.rests.size(), 1u);
+  EXPECT_EQ(host_.sleeps, (std::vector<std::int64_t>{30000 + platform::EventTurnUs}));
+}
+
+TEST_F(PacerTest, AWaitForAKeyRestsAndTheKeyComesAtTheNextPoll) {
+  host_.declineRests = false;
+  Pacer& pacer = Start(Window());
+  pacer.Take([] { platform::MouseMoveTo(3, 3); });  // input the program did not wait for
+  platform::Delay(10);
+  host_.wall += 10000;
+  host_.inputAtWall = host_.wall + 2'000'000;
+  platform::ActiveBackend().WaitForInput();
+  EXPECT_EQ(host_.rests, (std::vector<std::int64_t>{platform::PacerHost::NoWallTime}));
+  EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_EQ(platform::NowUs(), 10000u + platform::PollUs);  // the wait's time given up
+  EXPECT_EQ(host_.serviced.back(), platform::NowUs());
+  EXPECT_EQ(host_.inputSleeps, 0);
 }
 
 TEST_F(PacerTest, ARestartedClockIsMappedAnewAndAnUnpacedOneNeverWaits) {

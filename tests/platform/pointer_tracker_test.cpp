@@ -1,5 +1,5 @@
 // The pointer follows the hand's motion, stops at the driver's range and follows again
-// at once when the hand turns back.
+// at once when the hand turns back; it knows when a range holds it back and when that ended.
 #include "platform/pointer_tracker.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +106,39 @@ TEST_F(PointerTrackerTest, PlacingHonoursTheRange) {
   tracker.Move(1, -1);
   EXPECT_EQ(X(), 201);
   EXPECT_EQ(Y(), 299);
+}
+
+TEST_F(PointerTrackerTest, KnowsWhenARangeHoldsThePointerAndWhenADragsRangeIsOver) {
+  using Hold = PointerTracker::Hold;
+  FrameScaler scaler(640, 480);
+  scaler.Resize(800, 480);  // bars of 80 pixels left and right
+  PointerTracker tracker(scaler);
+  tracker.Place(20, 240);  // over the left bar: the frame's edge holds nobody back
+  EXPECT_EQ(X(), 0);
+  EXPECT_EQ(tracker.Held(0), Hold::None);
+
+  // A drag: the button held, the range set, the hand past its edge.
+  tracker.Place(480, 240);
+  EXPECT_EQ(tracker.Held(1), Hold::None);
+  platform::MouseSetXRange(100, 200);
+  EXPECT_EQ(tracker.Held(1), Hold::None);  // the program put the pointer at the range
+  tracker.Place(80 + 50, 240);
+  EXPECT_EQ(X(), 100);
+  EXPECT_EQ(tracker.Held(1), Hold::Range);
+  tracker.Move(-30, 0);  // held by motion as well
+  EXPECT_EQ(tracker.Held(1), Hold::Range);
+  EXPECT_EQ(tracker.Held(0), Hold::Dropped);  // let go, the range still there
+  platform::MouseSetXRange(0, 639);
+  EXPECT_EQ(tracker.Held(0), Hold::Ended);
+  tracker.Place(80 + 50, 240);
+  EXPECT_EQ(tracker.Held(0), Hold::None);
+
+  // A range without a button holds like a drag's; the program moving the pointer ends it.
+  platform::MouseSetXRange(300, 400);
+  tracker.Place(80 + 50, 240);
+  EXPECT_EQ(tracker.Held(0), Hold::Range);
+  platform::MouseMoveTo(350, 240);
+  EXPECT_EQ(tracker.Held(0), Hold::None);
 }
 
 }  // namespace

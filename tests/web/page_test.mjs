@@ -1,11 +1,12 @@
 // The game's page in headless Chromium: the canvas read back and compared, as colour
 // numbers, with the headless replay of the same input and seed (the main screen, mouse and
-// touch drags, the score table after a reload); the clicks through Web Audio; a whole game
-// to the name entry; full screen; the closing wipe and the end page; the page's recording
-// of a session, replayed natively; a recording opened, dropped and shared as a link, watched
-// with the viewer's controls; a phone's screen played with touch and the on-screen keys
-// only; and the errors shown on the page. The checks of the page as an app
-// (app_checks.mjs) run with these.
+// touch drags, the score table after a reload); the clicks through Web Audio, suspended
+// while the game rests; a whole game to the name entry; full screen; a drop past the
+// board's edge and one jump to the exit button; the closing wipe and the end page; the
+// page's recording of a session, replayed natively; a recording opened, dropped and shared
+// as a link, watched with the viewer's controls; a phone's screen played with touch and
+// the on-screen keys only; and the errors shown on the page. The checks of the page as an
+// app (app_checks.mjs) run with these.
 //
 //   node page_test.mjs WEBDIR REPLAY DATADIR NPMDIR
 //
@@ -303,9 +304,15 @@ async function introAndMainScreen(context) {
   await page.close();
 }
 
+// The page's audio as it is now: 'suspended', 'running', or '' without any.
+const audioState = (page) => page.evaluate(() => Module.vortelPage.audio?.ctx.state || '');
+
 async function mouseAndTouchDrags(context) {
   const page = await open(context, {prepare: recordTones});
   await startGame(page);
+  await page.waitForFunction(() => Module.vortelPage.audio?.ctx.state === 'suspended',
+                             {timeout: 3000}).catch(() => {});
+  const restingBefore = await audioState(page);
   const first = neighbourMove(await board(page), 0);
   const tonesBefore = await page.evaluate(() => window.vortelTones.length);
   await drag(page, ...first, 'mouse');
@@ -323,6 +330,12 @@ async function mouseAndTouchDrags(context) {
   const sounded = tones.length === 3 && clicks.length === 3 && apart;
   check(sounded, 'the three drops sounded as three clicks through Web Audio' +
                      (sounded ? '' : `: ${JSON.stringify(tones)}`));
+  await page.waitForFunction(() => Module.vortelPage.audio?.ctx.state === 'suspended',
+                             {timeout: 3000}).catch(() => {});
+  const restingAfter = await audioState(page);
+  check(restingBefore === 'suspended' && restingAfter === 'suspended',
+        'while the game rests with nothing sounding its audio is suspended, before the clicks ' +
+            `and after them (${restingBefore}, ${restingAfter})`);
 
   const second = neighbourMove(await board(page), 1);
   await drag(page, ...second, 'touch');
@@ -430,6 +443,37 @@ async function quitToEndPage(context) {
   await page.click('#again');
   await page.waitForFunction(() => Module.vortelPage && Module.vortelPage.presents > 0);
   check(true, 'the new-session button starts the game again');
+  await page.close();
+}
+
+async function dropPastTheEdgeAndJump(context) {
+  const page = await open(context);
+  await startGame(page);
+  const ball = (await board(page)).find((cell) => cell.ball);
+  const o = await canvasOrigin(page);
+  const x0 = o.x + cellX(ball.c) * o.scale, y0 = o.y + cellY(ball.r) * o.scale;
+  // Dragged left past the board's edge to above the tool bar and dropped there, then the
+  // hand jumps to the exit button in one motion and clicks.
+  await page.mouse.move(x0, y0);
+  await page.mouse.down();
+  await sleep(100);
+  for (let x = x0 - 20; x > o.x + 15 * o.scale; x -= 20) {
+    await page.mouse.move(x, y0);
+    await sleep(20);
+  }
+  await page.mouse.move(o.x + 15 * o.scale, y0);
+  await page.mouse.up();
+  await page.mouse.move(o.x + 15 * o.scale, o.y + 15 * o.scale);
+  await sleep(300);
+  await page.mouse.down();
+  await page.mouse.up();
+  await sleep(1000);
+  await page.keyboard.press('Enter');
+  const ended = await page.waitForFunction(
+      () => getComputedStyle(document.getElementById('end')).display !== 'none',
+      {timeout: 5000}).then(() => true, () => false);
+  check(ended, 'after a drop past the board\'s edge, one jump to the exit button and a click ' +
+                   'open the quit question (Enter ends the game)');
   await page.close();
 }
 
@@ -968,8 +1012,8 @@ const browser = await launch();
 try {
   const only = process.env.VORTEL_PAGE_TEST;
   const tests = [introAndMainScreen, mouseAndTouchDrags, nameKeptAcrossReload, quitToEndPage,
-                 recordingReplays, watchingARecording, touchOnlyPhone, errorsOnThePage,
-                 settingsOnThePage, ...appChecks(kit)]
+                 dropPastTheEdgeAndJump, recordingReplays, watchingARecording, touchOnlyPhone,
+                 errorsOnThePage, settingsOnThePage, ...appChecks(kit)]
                     .filter((test) => !only || only.split(',').includes(test.name));
   // Each check in its own browser context: its own IndexedDB, so no table carries over. One
   // after the other, so that no page competes with another for the processor. A check that

@@ -335,6 +335,48 @@ TEST_F(WindowBackendTest, PointerIsDrawnExactlyWhileTheDriverShowsIt) {
   EXPECT_EQ(platform::GetPixel(321, 242), 1);
 }
 
+TEST_F(WindowBackendTest, ADragsRangeEndsWithTheDropForTheSystemPointer) {
+  platform::MouseReset();
+  PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  PushMotion(300, 200, 0, 0);
+  PushButton(SDL_BUTTON_LEFT, true, 300, 200);
+  backend_->HandleEvents();
+  int buttons = 0, x = 0, y = 0;
+  platform::MouseRead(buttons, x, y);  // the program sees the press and confines the drag
+  ASSERT_EQ(buttons, 1);
+  platform::MouseSetXRange(100, 400);
+  platform::MouseSetYRange(100, 300);
+  // Past the range's edge with the button held: the system pointer is brought back.
+  PushMotion(50, 150, -250, -50);
+  backend_->HandleEvents();
+  backend_->HandleEvents();  // the system pointer's move, as the window reports it
+  int handX = 0, handY = 0;
+  SDL_GetMouseState(&handX, &handY);
+  EXPECT_EQ(handX, 100);
+  EXPECT_EQ(handY, 150);
+
+  // The drop, and at once one jump of the hand, before the program has read the drop: the
+  // jump waits behind it and comes in while the drag's range still holds.
+  PushButton(SDL_BUTTON_LEFT, false, 100, 150);
+  PushMotion(20, 20, -80, -130);
+  backend_->HandleEvents();
+  platform::MouseRead(buttons, x, y);
+  EXPECT_EQ(buttons, 0);
+  platform::Pace(platform::PaceKind::Poll);
+  EXPECT_EQ(platform::MouseState().X, 100);
+  EXPECT_EQ(platform::MouseState().Y, 100);
+  SDL_GetMouseState(&handX, &handY);
+  EXPECT_EQ(handX, 100) << "the system pointer was not pulled back to the range";
+  EXPECT_EQ(handY, 150);
+  // The program ends the range: the pointer goes to the hand.
+  platform::MouseSetXRange(0, platform::ScreenWidth - 1);
+  platform::MouseSetYRange(0, platform::ScreenHeight - 1);
+  platform::Pace(platform::PaceKind::Poll);
+  platform::Pace(platform::PaceKind::Poll);
+  EXPECT_EQ(platform::MouseState().X, 20);
+  EXPECT_EQ(platform::MouseState().Y, 20);
+}
+
 TEST_F(WindowBackendTest, PointerFollowsTheFrameIntoALetterboxedWindow) {
   StartGraphics();
   FillScreen(2);
@@ -632,6 +674,27 @@ TEST_F(WindowBackendTest, SpeakerPlaysThroughTheSoundDevice) {
   platform::Delay(50);  // the device takes the tone while the program goes on
 }
 
+TEST_F(WindowBackendTest, TheSoundThreadSleepsWhileTheSpeakerIsSilent) {
+  WindowBackend::Options options;
+  options.Sound = true;
+  options.Signals = false;
+  Open(options);
+  ASSERT_TRUE(backend_->HasSound());
+  // Waits, on the wall clock, until the sound thread is resting or not (five seconds at most).
+  const auto restingBecomes = [&](bool resting) {
+    for (int i = 0; i < 1000 && backend_->SoundResting() != resting; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return backend_->SoundResting() == resting;
+  };
+  EXPECT_TRUE(restingBecomes(true)) << "silent from the start";
+  platform::Sound(1000);
+  EXPECT_TRUE(restingBecomes(false)) << "a tone wakes it";
+  platform::Delay(30);
+  platform::NoSound();
+  platform::Delay(30);
+  EXPECT_TRUE(restingBecomes(true)) << "silent again once the tone is out";
+}
+
 // A recording of what the window hands to the program, with its program times.
 class RecordedWindowTest : public WindowBackendTest {
  protected:
@@ -664,6 +727,24 @@ TEST_F(RecordedWindowTest, KeyEndsTheWaitAtTheMomentItCame) {
   const platform::InputScript script = Recorded();
   ASSERT_EQ(script.Actions.size(), 1u);
   // Where the program saw it, a replay gives it.
+  EXPECT_EQ(script.Actions[0].AtUs, platform::NowUs());
+}
+
+TEST_F(RecordedWindowTest, AQuietProgramRestsUntilAKeyAndTakesItWhereItWoke) {
+  platform::Pace(platform::PaceKind::EventTurn);
+  platform::QuietUntil(platform::QuietForever);
+  // The key comes while the program rests in its next advance.
+  std::thread typist([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PushKeyDown(SDLK_ESCAPE);
+  });
+  platform::Pace(platform::PaceKind::EventTurn);
+  typist.join();
+  EXPECT_TRUE(platform::KeyPressed());
+  // Nothing counted meanwhile: the time slept is no time of the program's.
+  EXPECT_EQ(platform::NowUs(), 2u * platform::EventTurnUs);
+  const platform::InputScript script = Recorded();
+  ASSERT_EQ(script.Actions.size(), 1u);
   EXPECT_EQ(script.Actions[0].AtUs, platform::NowUs());
 }
 
@@ -758,6 +839,55 @@ TEST_F(WindowBackendTest, OnlyTheChangedRowsAreUploaded) {
     EXPECT_EQ(backend_->UploadedRows() - rows, static_cast<std::uint64_t>(c.Rows));
     EXPECT_EQ(PixelAt(7, c.Y2), Opaque(c.Rows == 2 ? 14 : 3));
     EXPECT_EQ(PixelAt(150, c.Y1), Opaque(c.Rows == 0 ? 3 : (c.Rows == 2 ? 3 : 12)));
+  }
+}
+
+TEST_F(WindowBackendTest, OnlyChangedPartsAreSentAndThePictureIsTheWholeOnes) {
+  // At 1:1 and twice the frame: a run of pointer moves, a drawn bar and the pointer hidden
+  // and shown again leave the window as a whole present would have drawn it, no trail.
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    WindowBackend::Options options;
+    options.Sound = false;
+    options.Signals = false;
+    options.Scale = scale;
+    options.Renderer = platform::RendererChoice::Software;
+    Open(options);
+    StartGraphics();
+    FillScreen(3);
+    platform::SetFillStyle(platform::SolidFill, 9);
+    platform::Bar(100, 100, 300, 200);
+    platform::MouseReset();
+    platform::MouseShow();
+    backend_->PresentIfChanged();
+    const std::uint64_t parts = backend_->PartPresents(), rows = backend_->UploadedRows();
+    for (int i = 0; i < 40; ++i) {
+      platform::MouseMoveTo(90 + 7 * i, 95 + 3 * i);
+      backend_->PresentIfChanged();
+    }
+    EXPECT_EQ(backend_->PartPresents() - parts, 40u);
+    EXPECT_EQ(backend_->UploadedRows(), rows) << "the frame did not change";
+    platform::MouseMoveTo(635, 475);  // the arrow runs over the frame's edge
+    backend_->PresentIfChanged();
+    platform::MouseHide();
+    platform::SetFillStyle(platform::SolidFill, 14);
+    platform::Bar(200, 150, 260, 170);
+    backend_->PresentIfChanged();
+    platform::MouseShow();
+    platform::MouseMoveTo(250, 160);
+    backend_->PresentIfChanged();
+    EXPECT_EQ(backend_->PartPresents() - parts, 43u);
+
+    int w = 0, h = 0, fullW = 0, fullH = 0;
+    const std::vector<std::uint32_t> shown = backend_->ReadShownPixels(w, h);
+    const std::vector<std::uint32_t> whole = backend_->ReadPixels(fullW, fullH);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(w, fullW);
+    ASSERT_EQ(h, fullH);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      differ += (shown[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0u);
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game on a real (virtual) X server with real pointer events from xdotool: right after
-# start-up, and after a drag that runs past the board's edge, moving the system pointer to
-# the exit button and clicking opens the quit question (Enter then ends the game with 0).
+# start-up, after a drag that runs past the board's edge, and after a drop past it with one
+# jump of the system pointer, moving the system pointer to the exit button and clicking
+# opens the quit question (Enter then ends the game with 0).
 #
 # Usage: x_pointer_test.sh VORTEL RUNDIR [SCALE]
 #   SCALE  the window's size in frame multiples (1, or 2 on a screen that fits twice)
@@ -55,8 +56,9 @@ start_game() {
 }
 
 # Clicks the exit button and confirms: the game must end with 0 within a few seconds.
+# With "there", the system pointer is over the button already.
 quit_through_exit_button() {
-  xdotool mousemove --window "$window" $((15 * scale)) $((15 * scale))
+  [ "${2:-}" = there ] || xdotool mousemove --window "$window" $((15 * scale)) $((15 * scale))
   sleep 0.3
   xdotool click 1
   sleep 1
@@ -83,19 +85,23 @@ cell_y() { echo $(((80 + ($1 - 1) * 42 + 19) * scale)); }
 start_game
 quit_through_exit_button "right after start-up"
 
-start_game
-# A cell with a ball: its centre is not the empty cell's grey.
-import -window "$window" -depth 8 "rgb:$work/shot.rgb"
-ball=""
-for row in 1 2 3 4 5 6 7 8; do
-  for column in 1 2 3 4 5 6 7 8; do
-    x=$(cell_x "$column"); y=$(cell_y "$row")
-    rgb=$(od -An -tu1 -j $(((y * 640 * scale + x) * 3)) -N3 "$work/shot.rgb" | tr -s ' ')
-    if [ "$rgb" != " 170 170 170" ]; then ball="$x $y"; break 2; fi
+# The centre of a cell with a ball (its centre is not the empty cell's grey), as bx, by.
+find_ball() {
+  import -window "$window" -depth 8 "rgb:$work/shot.rgb"
+  local ball="" row column x y rgb
+  for row in 1 2 3 4 5 6 7 8; do
+    for column in 1 2 3 4 5 6 7 8; do
+      x=$(cell_x "$column"); y=$(cell_y "$row")
+      rgb=$(od -An -tu1 -j $(((y * 640 * scale + x) * 3)) -N3 "$work/shot.rgb" | tr -s ' ')
+      if [ "$rgb" != " 170 170 170" ]; then ball="$x $y"; break 2; fi
+    done
   done
-done
-[ -n "$ball" ] || { echo "no ball on the board"; exit 1; }
-read -r bx by <<<"$ball"
+  [ -n "$ball" ] || { echo "no ball on the board"; exit 1; }
+  read -r bx by <<<"$ball"
+}
+
+start_game
+find_ball
 # Drag it 160 pixels past the board's left edge and back to where it was.
 xdotool mousemove --window "$window" "$bx" "$by" mousedown 1
 for x in $(seq "$bx" $((-20 * scale)) $((-10 * scale))) $(seq $((-10 * scale)) $((20 * scale)) "$bx"); do
@@ -105,3 +111,15 @@ done
 xdotool mousemove --window "$window" "$bx" "$by" mouseup 1
 sleep 1.5
 quit_through_exit_button "after a drag past the board's edge"
+
+start_game
+find_ball
+# Dragged left past the board's edge to above the tool bar and dropped there; the system
+# pointer jumps to the exit button at once, before the game has taken the drop in.
+xdotool mousemove --window "$window" "$bx" "$by" mousedown 1
+for x in $(seq "$bx" $((-20 * scale)) $((15 * scale))); do
+  xdotool mousemove --window "$window" -- "$x" "$by"
+  sleep 0.02
+done
+xdotool mouseup 1 mousemove --window "$window" $((15 * scale)) $((15 * scale))
+quit_through_exit_button "after a drop past the board's edge and one jump" there
