@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/play_modes.h"
 #include "platform/runtime_error.h"
 #include "platform/speaker.h"
 #include "platform/turn_check.h"
@@ -49,6 +52,21 @@ ProgramEnd RunProgram(Backend& backend, const std::function<int()>& program) {
     std::fprintf(stderr, "%s\n", report.c_str());
     return {ProgramEnd::Failed, 1, std::move(report)};
   }
+}
+
+ProgramEnd RunRewindable(Backend& backend, Rewindable& rewindable,
+                         const std::function<int()>& program) {
+  ProgramEnd end = RunProgram(backend, program);
+  while ((end.How == ProgramEnd::Stopped && rewindable.StartsAgain()) ||
+         (end.How == ProgramEnd::Returned && rewindable.HoldsEndOfWatched())) {
+    ResetClock();
+    ClearKeyboard();
+    ResetMouseDriver();
+    ResetPlayModes();
+    rewindable.StartedAgain();
+    end = RunProgram(backend, program);
+  }
+  return end;
 }
 
 }  // namespace platform

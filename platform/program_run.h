@@ -27,4 +27,24 @@ struct ProgramEnd {
 
 ProgramEnd RunProgram(Backend& backend, const std::function<int()>& program);
 
+// A back-end on which a watcher may take a recording back to its start.
+class Rewindable {
+ public:
+  // The program was stopped because the watcher went back: it is to run again.
+  virtual bool StartsAgain() const = 0;
+  // The watched program ended by itself: its end is held until the watcher goes back
+  // (true) or stops (false).
+  virtual bool HoldsEndOfWatched() = 0;
+  // The platform is fresh again for the next run.
+  virtual void StartedAgain() = 0;
+
+ protected:
+  ~Rewindable() = default;
+};
+
+// RunProgram, and again from a fresh clock, keyboard, mouse driver and play modes (a
+// recording holds its own) for as long as the watcher goes back.
+ProgramEnd RunRewindable(Backend& backend, Rewindable& rewindable,
+                         const std::function<int()>& program);
+
 }  // namespace platform

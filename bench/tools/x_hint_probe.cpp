@@ -7,9 +7,6 @@
 // X, Y: window pixels over a view with a hint. Between the rounds the pointer goes to the
 // window's right bottom quarter and rests there. Prints each delay in milliseconds, then
 // the median. Exit code 1 when no hint showed within three seconds.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,22 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "x_window_picture.h"
+
 namespace {
-
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-std::vector<char> Grab(Display* display, Window window, int w, int h) {
-  XImage* image = XGetImage(display, window, 0, 0, w, h, AllPlanes, ZPixmap);
-  if (image == nullptr) return {};
-  std::vector<char> pixels(image->data,
-                           image->data + static_cast<std::size_t>(image->bytes_per_line) * h);
-  XDestroyImage(image);
-  return pixels;
-}
 
 // Grabs until the picture differs from `from`; the time it did, or -1 after `limitMs`.
 double ChangeAfter(Display* display, Window window, int w, int h, const std::vector<char>& from,

@@ -5,9 +5,6 @@
 //
 // Prints each latency in milliseconds, then the median. Exit code 1 when the picture did
 // not change within a second of some move.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,24 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-std::vector<char> Grab(Display* display, Window window, int w, int h) {
-  XImage* image = XGetImage(display, window, 0, 0, w, h, AllPlanes, ZPixmap);
-  if (image == nullptr) return {};
-  std::vector<char> pixels(image->data,
-                           image->data + static_cast<std::size_t>(image->bytes_per_line) * h);
-  XDestroyImage(image);
-  return pixels;
-}
-
-}  // namespace
+#include "x_window_picture.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -684,18 +684,7 @@ int RunInWindow(const std::function<int()>& program, const WindowBackend::Option
     std::fprintf(stderr, "vortel: %s\n", e.what());
     return 1;
   }
-  ProgramEnd end = RunProgram(*backend, program);
-  // A watched recording goes back: the program runs again from the beginning; one whose
-  // program ended by itself stays at its end until the watcher goes back or stops.
-  while ((end.How == ProgramEnd::Stopped && backend->StartsAgain()) ||
-         (end.How == ProgramEnd::Returned && backend->HoldsEndOfWatched())) {
-    ResetClock();
-    ClearKeyboard();
-    ResetMouseDriver();
-    ResetPlayModes();  // as the recording starts: it holds its own
-    backend->StartedAgain();
-    end = RunProgram(*backend, program);
-  }
+  const ProgramEnd end = RunRewindable(*backend, *backend, program);
   backend.reset();
   return end.Code;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/player_settings.h"
+#include "platform/program_run.h"
 #include "platform/sdl/sdl_screen.h"
 
 namespace platform {
@@ -17,7 +18,7 @@ namespace platform {
 struct InputScript;
 class ReplayViewer;
 
-class WindowBackend : public Backend {
+class WindowBackend : public Backend, public Rewindable {
  public:
   struct Options {
     int Scale = 0;        // window size in frame multiples; 0: the largest that fits
@@ -64,11 +65,11 @@ class WindowBackend : public Backend {
   // A watched recording compares the turn with its checks and counts it.
   void TurnCompleted(std::uint32_t turn, std::uint32_t hash) override;
   // The watched recording asked to go back: the program is to run again from the start.
-  bool StartsAgain() const;
-  void StartedAgain();
+  bool StartsAgain() const override;
+  void StartedAgain() override;
   // The watched program ended by itself: its last picture stays until the watcher stops
   // (false) or goes back (true).
-  bool HoldsEndOfWatched();
+  bool HoldsEndOfWatched() override;
   // The window's events are handled and its picture shown while the program waits; a
   // close or a stop signal then ends it at its next wait point, after the wait.
   void WaitOutside(std::int64_t us) override;

@@ -134,7 +134,7 @@ enum ViewerCommand {
   SpeedCommand
 };
 
-class PageBackend : public Backend, PacerHost {
+class PageBackend : public Backend, public Rewindable, PacerHost {
  public:
   explicit PageBackend(const InputScript* watched = nullptr);
   PageBackend(const PageBackend&) = delete;
@@ -149,10 +149,10 @@ class PageBackend : public Backend, PacerHost {
   void SpeakerChanged(std::uint64_t atUs, unsigned hz) override;
   void TurnCompleted(std::uint32_t turn, std::uint32_t hash) override;
   // A watched recording asked to go back: the program runs again from the start.
-  bool StartsAgain() const { return viewer_ && viewer_->StartAgain(); }
-  void StartedAgain() { viewer_->Restarted(); }
+  bool StartsAgain() const override { return viewer_ && viewer_->StartAgain(); }
+  void StartedAgain() override { viewer_->Restarted(); }
   // The watched program ended by itself: its end stays until the watcher goes back.
-  bool HoldsEndOfWatched() {
+  bool HoldsEndOfWatched() override {
     if (!viewer_) return false;
     Rest(true);
     return true;
@@ -481,18 +481,7 @@ int Run(const std::function<int()>& program, const InputScript* watched) {
     vortel_page_report(report.c_str());
     return 1;
   }
-  ProgramEnd end = RunProgram(*backend, program);
-  // A watched recording goes back: the program runs again from the beginning; one whose
-  // program ended by itself stays at its end until the watcher goes back.
-  while ((end.How == ProgramEnd::Stopped && backend->StartsAgain()) ||
-         (end.How == ProgramEnd::Returned && backend->HoldsEndOfWatched())) {
-    ResetClock();
-    ClearKeyboard();
-    ResetMouseDriver();
-    ResetPlayModes();  // as the recording starts: it holds its own
-    backend->StartedAgain();
-    end = RunProgram(*backend, program);
-  }
+  const ProgramEnd end = RunRewindable(*backend, *backend, program);
   backend.reset();
   if (!end.Report.empty()) {
     vortel_page_report(end.Report.c_str());
