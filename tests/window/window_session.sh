@@ -1,7 +1,7 @@
-# shellcheck shell=bash
 # What the window tests share: a scratch folder and a virtual X server of their own, the
 # window's pixels, its frame found, the way into the name entry; cleaned up at the exit.
 # Sourced by the tests next to it, which set vortel and rundir first (and run under set -eu).
+# shellcheck shell=bash
 
 work=$(mktemp -d)
 xvfb_pid=""
