@@ -4,6 +4,10 @@
 # shellcheck shell=bash
 
 work=$(mktemp -d)
+# The player's own settings are never touched: the games here have a home of their own,
+# beside the scratch folder, whose contents the tests check.
+home=$(mktemp -d)
+export HOME="$home" XDG_CONFIG_HOME="$home/.config"
 xvfb_pid=""
 game_pid=""
 # A test that starts more processes of its own ends them here.
@@ -12,7 +16,7 @@ cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   cleanup_more
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" "$home"
 }
 trap cleanup EXIT
 
