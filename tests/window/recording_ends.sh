@@ -9,66 +9,18 @@ set -euo pipefail
 vortel=$1
 replay=$2
 rundir=$3
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# The window's pixel at (x, y) of the 640x480 frame, as RRGGBB.
-pixel() {
-  import -display "$DISPLAY" -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- \
-    2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1 | tr -d '#'
-}
-# Waits up to $4 tenths of a second for the pixel (x, y) to turn colour $3.
-wait_pixel() {
-  for _ in $(seq "$4"); do
-    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# On display $XVFB_DISPLAY when given, else on the first free one.
-start_server() {
-  if [ -n "${XVFB_DISPLAY:-}" ]; then
-    Xvfb ":$XVFB_DISPLAY" -screen 0 800x600x24 -nolisten tcp 2>/dev/null &
-    xvfb_pid=$!
-    export DISPLAY=":$XVFB_DISPLAY"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  else
-    exec 5< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-    read -r _ xvfb_pid <&5
-    read -r number <&5
-    export DISPLAY=":$number"
-  fi
-}
+# shellcheck source=window_session.sh
+. "$(dirname "$0")/window_session.sh"
 
 # Starts the recorded game, passes the intro and leaves the pointer on the About button
 # until its hint shows; the window's picture is then in live.rgb.
 record_until_hint() {
   rm -rf "$work/game" && mkdir "$work/game" && cd "$work/game"
-  cp "$rundir"/*.put "$rundir"/*.dat "$rundir"/*.hlp "$rundir"/*.jhf .
+  copy_game_files .
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy \
     "$vortel" --record session.rec 2>stderr.txt &
   game_pid=$!
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^VORTEL$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  wx=$X wy=$Y
+  find_window '^VORTEL$'
   [ "$WIDTH" = 640 ] || fail "window is $WIDTH wide"
   sleep 1
   xdotool mousemove $((wx + 600)) $((wy + 300)) key Return
@@ -96,7 +48,7 @@ check_ending() {  # EXPECTED_LAST_LINE
 }
 
 echo "case: the X server goes away"
-start_server
+start_server 800x600x24
 record_until_hint
 kill "$xvfb_pid"
 xvfb_pid=""
@@ -107,7 +59,7 @@ game_pid=""
 check_ending "# ended: the display was lost"
 
 echo "case: SIGTERM"
-start_server
+start_server 800x600x24
 record_until_hint
 kill -TERM "$game_pid"
 code=0

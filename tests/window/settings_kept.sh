@@ -8,58 +8,23 @@ set -euo pipefail
 vortel=$1
 replay=$2
 rundir=$3
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# The window's pixel at (x, y) of the 640x480 frame, as RRGGBB.
-pixel() {
-  import -display "$DISPLAY" -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- \
-    2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1 | tr -d '#'
-}
-wait_pixel() {
-  for _ in $(seq "$4"); do
-    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=window_session.sh
+. "$(dirname "$0")/window_session.sh"
 
 cd "$work"
-cp "$rundir"/*.put "$rundir"/*.dat "$rundir"/*.hlp "$rundir"/*.jhf .
+copy_game_files .
 mkdir -p config/vortel
 settings=config/vortel/settings
 printf 'marks on\nmarks sometimes\nkeyboard off\n' >"$settings"
 export HOME=$work XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"  # the X libraries' leaks are not the game's
 
-exec 5< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&5
-read -r number <&5
-export DISPLAY=":$number"
+start_server 800x600x24
 
 # Keyboard play by its flag, marks off by theirs, for this run only.
 "$vortel" --keyboard --no-marks 2>stderr.txt &
 game_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^VORTEL' 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-wx=$X wy=$Y
+find_window '^VORTEL'
 sleep 1
 xdotool key Return
 wait_pixel 200 15 AA0000 600 || fail "no main screen"

@@ -732,17 +732,27 @@ TEST_F(RecordedWindowTest, KeyEndsTheWaitAtTheMomentItCame) {
 
 TEST_F(RecordedWindowTest, AQuietProgramRestsUntilAKeyAndTakesItWhereItWoke) {
   platform::Pace(platform::PaceKind::EventTurn);
-  platform::QuietUntil(platform::QuietForever);
-  // The key comes while the program rests in its next advance.
+  // The key comes while the program rests.
   std::thread typist([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     PushKeyDown(SDLK_ESCAPE);
   });
-  platform::Pace(platform::PaceKind::EventTurn);
+  // As the game's loop does: quiet at the end of every turn without a key. A word said in
+  // a turn that took input in (the window's own events of its start, on a busy machine)
+  // counts for nothing, so a turn or two may pass before the rest.
+  int turns = 0;
+  std::uint64_t rested = 0;
+  while (!platform::KeyPressed() && turns < 1000) {
+    rested = platform::NowUs();
+    platform::QuietUntil(platform::QuietForever);
+    platform::Pace(platform::PaceKind::EventTurn);
+    ++turns;
+  }
   typist.join();
-  EXPECT_TRUE(platform::KeyPressed());
+  ASSERT_TRUE(platform::KeyPressed());
+  EXPECT_LE(turns, 3) << "the program did not rest";
   // Nothing counted meanwhile: the time slept is no time of the program's.
-  EXPECT_EQ(platform::NowUs(), 2u * platform::EventTurnUs);
+  EXPECT_EQ(platform::NowUs(), rested + platform::EventTurnUs);
   const platform::InputScript script = Recorded();
   ASSERT_EQ(script.Actions.size(), 1u);
   EXPECT_EQ(script.Actions[0].AtUs, platform::NowUs());
