@@ -22,7 +22,8 @@ EM_JS(void, vortel_audio_allow, (double gain), {
       out.gain.value = gain;
       out.connect(ctx.destination);
       const audio = {ctx: ctx, out: out, tone: null, last: 0, late: 0, due: -Infinity,
-                     live: 0, quiet: false, resting: false, resuming: false, pending: []};
+                     lastDueMs: -Infinity, live: 0, quiet: false, resting: false,
+                     resuming: false, pending: []};
       page.audio = audio;
       // Suspended while the program rests and nothing sounds: no audio runs meanwhile.
       audio.suspendIfSilent = () => {
@@ -60,7 +61,12 @@ EM_JS(void, vortel_audio_allow, (double gain), {
           offset = Math.abs(performance.now() - stamp.performanceTime) < 100
               ? stamp.contextTime - stamp.performanceTime / 1000 : audio.offset;
         }
-        if (audio.offset === undefined || Math.abs(offset - audio.offset) > 0.02) {
+        // Within one sound (changes less than 100 ms apart, such as the clicks of a drop)
+        // the offset stays, so that a new estimate of the clocks, as after a resume, does
+        // not move a click against the one before it.
+        const inSound = dueMs - audio.lastDueMs < 100;
+        audio.lastDueMs = dueMs;
+        if (audio.offset === undefined || (!inSound && Math.abs(offset - audio.offset) > 0.02)) {
           audio.offset = offset !== undefined ? offset : ctx.currentTime - performance.now() / 1000;
         }
         let at = (dueMs + latencyMs) / 1000 + audio.offset;
@@ -139,6 +145,7 @@ EM_JS(void, vortel_audio_clear, (), {
   audio.last = 0;
   audio.late = 0;
   audio.due = -Infinity;
+  audio.lastDueMs = -Infinity;
   audio.offset = undefined;
   audio.pending = [];
 });
