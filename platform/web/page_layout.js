@@ -82,7 +82,10 @@
     } else {
       const room = h - keysBelow - below.h;
       if (footerBelow <= room) {
-        place('below', [w, h - keysBelow - footerBelow], w, [w, null]);
+        // The room to spare goes below the footer, so that the keys stay right under the
+        // canvas (on a phone in portrait, within reach of the thumbs) and nothing opens a
+        // gap between them. A pixel to spare, as below.
+        place('below', [w, below.h + 1], w, [w, null]);
       } else if (room - 1 >= MinBelow) {
         // A pixel to spare, so that the stage's proportions still make the canvas this size.
         place('below', [w, below.h + 1], w, [w, room - 1]);
