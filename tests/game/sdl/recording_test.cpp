@@ -475,6 +475,14 @@ int ReplayInWindow(const platform::InputScript& script, Bytes& frame) {
   return code;
 }
 
+// The recording watched in the window, from a fresh platform, exits 0 on `last`.
+void ExpectWatchedTo(const std::string& recording, const Bytes& last, const char* which) {
+  testsupport::ResetPlatform();
+  Bytes watched;
+  EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
+  EXPECT_TRUE(watched == last) << "the " << which << " frames differ";
+}
+
 std::vector<std::string> ShotNames(const std::string& recording) {
   std::vector<std::string> names;
   std::istringstream lines(recording);
@@ -546,10 +554,7 @@ TEST_F(RecordingTest, RecordedSessionReplaysExactlyHeadlessAndInTheWindow) {
     EXPECT_TRUE(mine == window) << "the shot differs";
   }
 
-  testsupport::ResetPlatform();
-  Bytes watched;
-  EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
-  EXPECT_TRUE(watched == session.Frame) << "the final frames differ";
+  ExpectWatchedTo(recording, session.Frame, "final");
   // Neither replay touched the player's table.
   EXPECT_EQ(ReadFileBytes("vortel.res"), table);
 }
@@ -572,10 +577,7 @@ TEST_F(RecordingTest, PlayModesTurnedOnInTheWindowAreRecordedAndReplayWithoutFla
   EXPECT_EQ(replay.Result.How, platform::ScriptedRunResult::Exited);
   EXPECT_TRUE(replay.Frame == session.Frame) << "the final frames differ";
 
-  testsupport::ResetPlatform();
-  Bytes watched;
-  EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
-  EXPECT_TRUE(watched == session.Frame) << "the final frames differ";
+  ExpectWatchedTo(recording, session.Frame, "final");
 }
 
 TEST_F(RecordingTest, RecordingCutByAKillReplaysToItsLastLine) {
@@ -609,10 +611,7 @@ TEST_F(RecordingTest, RecordingCutByAKillReplaysToItsLastLine) {
   EXPECT_EQ(replay.Result.How, platform::ScriptedRunResult::ScriptEnd);
 
   // Watched in the window, the last frame stays until a key.
-  testsupport::ResetPlatform();
-  Bytes watched;
-  EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
-  EXPECT_TRUE(watched == replay.Frame) << "the last frames differ";
+  ExpectWatchedTo(recording, replay.Frame, "last");
   EXPECT_EQ(ReadFileBytes("vortel.res"), table);
 }
 
@@ -656,10 +655,7 @@ TEST_F(RecordingTest, StoppedSessionReplaysToTheWindowsLastPicture) {
     EXPECT_EQ(replay.Result.How, platform::ScriptedRunResult::ScriptEnd);
     EXPECT_TRUE(replay.Frame == session.Frame) << "the last frames differ";
 
-    testsupport::ResetPlatform();
-    Bytes watched;
-    EXPECT_EQ(ReplayInWindow(platform::ParseScript(recording), watched), 0);
-    EXPECT_TRUE(watched == session.Frame) << "the last frames differ";
+    ExpectWatchedTo(recording, session.Frame, "last");
   }
 }
 

@@ -62,6 +62,17 @@ void Key(SDL_Keycode sym) {
   SDL_PushEvent(&e);
 }
 
+// The window that shows `script` to the watcher: at 1:1, silent, its clock unpaced.
+platform::WindowBackend::Options Watching(const platform::InputScript& script) {
+  platform::WindowBackend::Options options;
+  options.Scale = 1;
+  options.Sound = false;
+  options.Signals = false;
+  options.Paced = false;
+  options.Replay = &script;
+  return options;
+}
+
 class ReplayViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,12 +116,7 @@ TEST_F(ReplayViewerTest, StepsLandOnThePicturesJustAfterTheirTurns) {
       {SDLK_ESCAPE, SDLK_ESCAPE}  // stop
   };
   std::optional<ReplayScoreTable> table;
-  platform::WindowBackend::Options options;
-  options.Scale = 1;
-  options.Sound = false;
-  options.Signals = false;
-  options.Paced = false;
-  options.Replay = &script;
+  platform::WindowBackend::Options options = Watching(script);
   options.ReplayResting = [&](const platform::ReplayViewer& viewer) {
     rests.push_back({viewer.Turn(), viewer.AtEnd(), viewer.Paused(), CurrentFrame(),
                      SDL_GetWindowTitle(SDL_GetWindowFromID(1))});
@@ -158,12 +164,7 @@ TEST_F(ReplayViewerTest, ARecordingThatQuitsStaysAtItsEndAndGoesBack) {
   char* argv[] = {program, nullptr};
   std::vector<std::pair<std::uint32_t, bool>> rests;  // turn, at the end
   std::optional<ReplayScoreTable> table;
-  platform::WindowBackend::Options options;
-  options.Scale = 1;
-  options.Sound = false;
-  options.Signals = false;
-  options.Paced = false;
-  options.Replay = &script;
+  platform::WindowBackend::Options options = Watching(script);
   options.ReplayResting = [&](const platform::ReplayViewer& viewer) {
     rests.emplace_back(viewer.Turn(), viewer.AtEnd());
     if (rests.size() == 1) Key(SDLK_LEFT);  // after the quit: back to the last turn
